@@ -1,0 +1,116 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Subsystem.h"
+
+namespace eng {
+
+class Component;
+class GameObject;
+class SceneManager;
+
+enum class Phase { FixedUpdate = 0, Update = 1, LateUpdate = 2, ImmediateGui = 3 };
+
+// The one engine of the process: owns the scenes, the scheduler and the subsystems, and runs
+// the frame. Tests make a fresh one per test.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+    static Engine& Get();
+
+    // One frame of the given real length (seconds).
+    void Step(float dt);
+    // Steps frames of `dt` until `seconds` of unscaled time have passed.
+    void Run(float seconds, float dt = 1.0f / 60.0f);
+
+    SceneManager& Scenes() { return *m_Scenes; }
+    RoutineScheduler& Routines() { return m_Routines; }
+
+    template <class T>
+    T& GetSubsystem() {
+        auto it = m_SubsystemIndex.find(std::type_index(typeid(T)));
+        if (it != m_SubsystemIndex.end()) return static_cast<T&>(*it->second);
+        auto s = std::make_unique<T>();
+        T& ref = *s;
+        AddSubsystem(std::type_index(typeid(T)), std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* FindSubsystem() {
+        auto it = m_SubsystemIndex.find(std::type_index(typeid(T)));
+        return it == m_SubsystemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void Register(Component& c);  // entered the live set (after OnEnable)
+    void Unregister(Component& c);
+    void QueueStart(Component& c);
+    void FlushStarts();
+    void QueueDestroy(Object& o, float delay);
+    void FlushDestroyed();
+
+    struct Invocation {
+        Ref<Component> owner;
+        std::string key;
+        std::function<void()> fn;
+        double due = 0;
+        float interval = -1;
+        long frame = 0;
+        bool cancelled = false;
+    };
+    void AddInvoke(Invocation inv);
+    void CancelInvokes(const Component* owner, std::string_view key, bool all);
+    bool IsInvoking(const Component* owner, std::string_view key) const;
+
+    // Frame hooks for the app (input snapshot, async delivery) at the start of the frame.
+    void AddFrameStartHook(std::function<void()> hook) { m_FrameStartHooks.push_back(std::move(hook)); }
+    // Called after rendering/recording at the end of each frame.
+    void AddFrameEndHook(std::function<void()> hook) { m_FrameEndHooks.push_back(std::move(hook)); }
+
+    const std::vector<Subsystem*>& Subsystems() const { return m_SubsystemOrder; }
+    int LiveComponentCount(Phase p) const;
+
+private:
+    void AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s);
+    void RunPhase(Phase p);
+    void RunInvokes();
+    void Compact(Phase p);
+
+    std::unique_ptr<SceneManager> m_Scenes;
+    RoutineScheduler m_Routines;
+    std::vector<std::unique_ptr<Subsystem>> m_SubsystemStore;
+    std::unordered_map<std::type_index, Subsystem*> m_SubsystemIndex;
+    std::vector<Subsystem*> m_SubsystemOrder;
+    std::vector<Component*> m_Phase[4];
+    bool m_PhaseDirty[4] = {};
+    std::vector<Ref<Component>> m_PendingStarts;
+    struct PendingDestroy {
+        Ref<Object> object;
+        double due;
+    };
+    std::vector<PendingDestroy> m_DelayedDestroys;
+    std::vector<Ref<Object>> m_DestroyQueue;
+    std::vector<Invocation> m_Invokes;
+    std::vector<std::function<void()>> m_FrameStartHooks;
+    std::vector<std::function<void()>> m_FrameEndHooks;
+    Engine* m_Previous = nullptr;
+};
+
+// Scene-object helpers that work on the current engine.
+void Destroy(Object* o, float delay = 0);
+inline void Destroy(Object& o, float delay = 0) { Destroy(&o, delay); }
+void DestroyImmediate(Object* o);
+
+}  // namespace eng

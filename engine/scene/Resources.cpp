@@ -1,0 +1,89 @@
+#include "engine/scene/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/SceneLoader.h"
+
+namespace eng {
+namespace {
+std::vector<void (*)()>& Clears() {
+    static std::vector<void (*)()> c;
+    return c;
+}
+std::map<std::string, std::unique_ptr<GameObject>>& Templates() {
+    static std::map<std::string, std::unique_ptr<GameObject>> t;
+    return t;
+}
+}  // namespace
+
+std::string Resources::ContentDir() {
+    if (const char* d = std::getenv("GLOAMWICK_CONTENT_DIR"); d && *d) return d;
+    return std::string(GLOAMWICK_SOURCE_DIR) + "/content";
+}
+
+std::string Resources::FullPath(const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    return ContentDir() + "/" + path;
+}
+
+std::optional<std::string> Resources::ReadText(const std::string& path, std::string* error) {
+    const std::string full = FullPath(path);
+    std::ifstream in(full, std::ios::binary);
+    if (!in) {
+        if (error) *error = full + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::optional<nlohmann::json> Resources::ParseJson(const std::string& text, std::string* error) {
+    try {
+        return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<nlohmann::json> Resources::ReadJson(const std::string& path, std::string* error) {
+    std::string err;
+    auto text = ReadText(path, &err);
+    if (!text) {
+        if (error) *error = err;
+        return std::nullopt;
+    }
+    auto j = ParseJson(*text, &err);
+    if (!j && error) *error = FullPath(path) + ": " + err;
+    return j;
+}
+
+GameObject* Resources::LoadTemplate(const std::string& path) {
+    auto& t = Templates();
+    if (auto it = t.find(path); it != t.end()) return it->second.get();
+    std::string err;
+    auto doc = ReadJson(path, &err);
+    if (!doc) {
+        Log::Error("{}", err);
+        return nullptr;
+    }
+    auto r = SceneLoader::BuildTemplate(*doc, FullPath(path));
+    for (auto& e : r.errors) Log::Error("{}", e);
+    if (!r.Ok() || r.roots.empty()) return nullptr;
+    GameObject* root = r.roots.front().get();
+    t[path] = std::move(r.roots.front());
+    return root;
+}
+
+void Resources::ClearCache() {
+    Templates().clear();
+    for (auto fn : Clears()) fn();
+}
+
+void Resources::RegisterClear(void (*fn)()) { Clears().push_back(fn); }
+
+}  // namespace eng

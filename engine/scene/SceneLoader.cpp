@@ -1,0 +1,317 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <deque>
+#include <set>
+
+#include "engine/core/FieldTraits.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/Resources.h"
+
+namespace eng {
+namespace {
+
+using json = nlohmann::json;
+
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",      "active",   "position",
+                                           "rotation", "scale",    "components", "children", "template",
+                                           "overrides", "static",  "comment"};
+
+class Builder {
+public:
+    explicit Builder(std::string file) { m_Contexts.emplace_back().file = std::move(file); }
+
+    LoadContext& Root() { return m_Contexts.front(); }
+
+    // Reads one object (and its children) under `parent`, or as a root when parent is null.
+    std::unique_ptr<GameObject> Object(const json& j, LoadContext& ctx, const std::string& parentPath, int depth) {
+        if (depth > 64) {
+            ctx.Error("objects nested too deeply (a template that includes itself?)");
+            return nullptr;
+        }
+        if (!j.is_object()) {
+            ctx.objectPath = parentPath;
+            ctx.field = "-";
+            ctx.Error("expected an object");
+            return nullptr;
+        }
+        std::unique_ptr<GameObject> obj;
+        LoadContext* fieldsCtx = &ctx;
+        if (j.contains("template")) {
+            if (!j["template"].is_string()) {
+                ctx.objectPath = parentPath + "/" + j.value("name", std::string("?"));
+                ctx.field = "template";
+                ctx.Error("expected a path");
+                return nullptr;
+            }
+            obj = Template(j["template"].get<std::string>(), ctx, parentPath, depth);
+            if (!obj) return nullptr;
+        } else {
+            obj = std::make_unique<GameObject>(j.value("name", std::string("GameObject")));
+        }
+        if (j.contains("name") && j["name"].is_string()) obj->SetName(j["name"].get<std::string>());
+        const std::string path = parentPath + "/" + obj->Name();
+        ctx.objectPath = path;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!kObjectKeys.count(it.key())) {
+                ctx.field = it.key();
+                ctx.Error("unknown object key");
+            }
+        ReadObjectFields(j, *obj, ctx);
+        if (j.contains("components")) Components(j["components"], *obj, *fieldsCtx, path);
+        if (j.contains("overrides")) Overrides(j["overrides"], *obj, ctx, path);
+        if (j.contains("children")) {
+            ctx.objectPath = path;
+            ctx.field = "children";
+            if (!j["children"].is_array()) {
+                ctx.Error("expected an array");
+            } else {
+                for (const auto& cj : j["children"]) {
+                    auto child = Object(cj, ctx, path, depth + 1);
+                    if (child) obj->AdoptChild(std::move(child));
+                }
+            }
+        }
+        return obj;
+    }
+
+    void ReadObjectFields(const json& j, GameObject& o, LoadContext& ctx) {
+        auto field = [&](const char* k) {
+            ctx.field = k;
+            return j.contains(k);
+        };
+        if (field("tag")) {
+            if (j["tag"].is_string())
+                o.SetTag(j["tag"].get<std::string>());
+            else
+                ctx.Error("expected a string");
+        }
+        if (field("layer")) {
+            int layer = o.Layer();
+            FieldTraits<int>::Read(j["layer"], layer, ctx);
+            if (layer < 0 || layer > 31) ctx.Error("layer must be 0..31");
+            o.SetLayer(layer);
+        }
+        if (field("active")) {
+            bool a = true;
+            FieldTraits<bool>::Read(j["active"], a, ctx);
+            o.SetActive(a);
+        }
+        if (field("static")) {
+            bool s = false;
+            FieldTraits<bool>::Read(j["static"], s, ctx);
+        }
+        if (field("position")) {
+            Vector3 p = o.transform().LocalPosition();
+            FieldTraits<Vector3>::Read(j["position"], p, ctx);
+            o.transform().SetLocalPosition(p);
+        }
+        if (field("rotation")) {
+            Quaternion q = o.transform().LocalRotation();
+            FieldTraits<Quaternion>::Read(j["rotation"], q, ctx);
+            o.transform().SetLocalRotation(q);
+        }
+        if (field("scale")) {
+            Vector3 s = o.transform().LocalScale();
+            if (j["scale"].is_number())
+                s = Vector3(j["scale"].get<float>());
+            else
+                FieldTraits<Vector3>::Read(j["scale"], s, ctx);
+            o.transform().SetLocalScale(s);
+        }
+        ctx.field.clear();
+    }
+
+    void Components(const json& list, GameObject& o, LoadContext& ctx, const std::string& path) {
+        ctx.objectPath = path;
+        ctx.field = "components";
+        if (!list.is_array()) {
+            ctx.Error("expected an array");
+            return;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& cj = list[i];
+            ctx.objectPath = path;
+            ctx.field = fmt::format("components[{}]", i);
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                ctx.Error("expected an object with a \"type\"");
+                continue;
+            }
+            const std::string type = cj["type"].get<std::string>();
+            const TypeInfo* info = TypeRegistry::Find(type);
+            if (!info) {
+                ctx.Error("unknown component type " + type);
+                continue;
+            }
+            // A component of that type already there (from a template) takes the overrides.
+            Component* c = o.GetComponentByTypeName(type);
+            if (type == "eng::Transform") c = &o.transform();
+            if (!c) {
+                if (!info->create) {
+                    ctx.Error("component type " + type + " cannot be created from data");
+                    continue;
+                }
+                c = &o.AddComponent(info->create());
+            }
+            Fields(cj, *c, *info, ctx, path, type);
+        }
+    }
+
+    void Fields(const json& cj, Component& c, const TypeInfo& info, LoadContext& ctx, const std::string& path,
+                const std::string& type) {
+        ctx.object = &c.gameObject();
+        for (auto it = cj.begin(); it != cj.end(); ++it) {
+            if (it.key() == "type" || it.key() == "comment") continue;
+            ctx.objectPath = path;
+            ctx.field = type + "." + it.key();
+            if (it.key() == "enabled") {
+                bool e = true;
+                FieldTraits<bool>::Read(it.value(), e, ctx);
+                c.SetEnabled(e);
+                continue;
+            }
+            const FieldInfo* f = info.FindField(it.key());
+            if (!f) {
+                ctx.Error("unknown field");
+                continue;
+            }
+            f->read(&c, it.value(), ctx);
+        }
+        ctx.field.clear();
+    }
+
+    // [{"path": "Rig/Camera", "components": [...], "active": false, ...}]
+    void Overrides(const json& list, GameObject& o, LoadContext& ctx, const std::string& path) {
+        ctx.objectPath = path;
+        ctx.field = "overrides";
+        if (!list.is_array()) return ctx.Error("expected an array");
+        for (const auto& oj : list) {
+            ctx.objectPath = path;
+            ctx.field = "overrides";
+            if (!oj.is_object() || !oj.contains("path") || !oj["path"].is_string()) {
+                ctx.Error("expected {\"path\": ...}");
+                continue;
+            }
+            const std::string sub = oj["path"].get<std::string>();
+            GameObject* target = o.FindPath(sub);
+            if (!target) {
+                ctx.Error("no object " + sub + " in the template");
+                continue;
+            }
+            const std::string tpath = path + "/" + sub;
+            ctx.objectPath = tpath;
+            ReadObjectFields(oj, *target, ctx);
+            if (oj.contains("components")) Components(oj["components"], *target, ctx, tpath);
+        }
+    }
+
+    std::unique_ptr<GameObject> Template(const std::string& file, LoadContext& outer, const std::string& parentPath,
+                                         int depth) {
+        std::string err;
+        auto doc = Resources::ReadJson(file, &err);
+        if (!doc) {
+            outer.field = "template";
+            outer.Error(err);
+            return nullptr;
+        }
+        const json& oj = doc->contains("object") ? (*doc)["object"] : *doc;
+        LoadContext& ctx = m_Contexts.emplace_back();
+        ctx.file = Resources::FullPath(file);
+        auto obj = Object(oj, ctx, parentPath, depth + 1);
+        if (obj) {
+            GameObject* root = obj.get();
+            ctx.resolve = [root](GameObject* from, std::string_view p) { return ResolveIn(root, nullptr, from, p); };
+        }
+        (void)outer;
+        return obj;
+    }
+
+    static GameObject* ResolveIn(GameObject* root, const std::vector<std::unique_ptr<GameObject>>* roots,
+                                 GameObject* from, std::string_view p) {
+        if (p.empty()) return from;
+        if (p.front() == '/') {
+            p.remove_prefix(1);
+            if (root) return root->FindPath(p);
+            const size_t slash = p.find('/');
+            const std::string_view first = p.substr(0, slash);
+            for (auto& r : *roots) {
+                if (r->Name() != first) continue;
+                if (slash == std::string_view::npos) return r.get();
+                if (GameObject* o = r->FindPath(p.substr(slash + 1))) return o;
+            }
+            return nullptr;
+        }
+        return from ? from->FindPath(p) : nullptr;
+    }
+
+    void Finish(SceneLoader::Result& r) {
+        for (auto& ctx : m_Contexts) {
+            for (auto& d : ctx.deferred) d();
+            ctx.deferred.clear();
+        }
+        for (auto& ctx : m_Contexts)
+            for (auto& e : ctx.errors) r.errors.push_back(e);
+    }
+
+    std::deque<LoadContext> m_Contexts;
+};
+
+}  // namespace
+
+SceneLoader::Result SceneLoader::BuildScene(const json& doc, const std::string& file) {
+    Result r;
+    Builder b(file);
+    LoadContext& ctx = b.Root();
+    if (!doc.is_object()) {
+        ctx.Error("a scene file must hold an object with \"objects\"");
+        b.Finish(r);
+        return r;
+    }
+    r.name = doc.value("name", std::string());
+    if (doc.contains("settings")) {
+        if (doc["settings"].is_object())
+            r.settings = doc["settings"];
+        else {
+            ctx.field = "settings";
+            ctx.Error("expected an object");
+        }
+    }
+    if (doc.contains("objects")) {
+        if (!doc["objects"].is_array()) {
+            ctx.field = "objects";
+            ctx.Error("expected an array");
+        } else {
+            for (const auto& oj : doc["objects"]) {
+                auto o = b.Object(oj, ctx, "", 0);
+                if (o) r.roots.push_back(std::move(o));
+            }
+        }
+    }
+    auto* roots = &r.roots;
+    ctx.resolve = [roots](GameObject* from, std::string_view p) { return Builder::ResolveIn(nullptr, roots, from, p); };
+    b.Finish(r);
+    return r;
+}
+
+SceneLoader::Result SceneLoader::BuildTemplate(const json& doc, const std::string& file) {
+    Result r;
+    Builder b(file);
+    LoadContext& ctx = b.Root();
+    const json& oj = doc.is_object() && doc.contains("object") ? doc["object"] : doc;
+    auto o = b.Object(oj, ctx, "", 0);
+    if (o) {
+        GameObject* root = o.get();
+        ctx.resolve = [root](GameObject* from, std::string_view p) { return Builder::ResolveIn(root, nullptr, from, p); };
+        r.name = o->Name();
+        r.roots.push_back(std::move(o));
+    }
+    b.Finish(r);
+    return r;
+}
+
+void SceneLoader::AfterLoad(GameObject& root) {
+    for (auto& c : root.Components()) c->OnAfterLoad();
+    for (size_t i = 0; i < root.Children().size(); ++i) AfterLoad(*root.Children()[i]);
+}
+
+}  // namespace eng

@@ -1,0 +1,222 @@
+#include "engine/scene/SceneManager.h"
+
+#include <future>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace eng {
+
+// One asynchronous load: text is read and parsed on a worker, objects are built on the game thread.
+class SceneLoad {
+public:
+    std::string path;
+    std::future<std::optional<nlohmann::json>> parse;
+    std::string parseError;
+    std::unique_ptr<Scene> built;
+    bool buildTried = false;
+};
+
+SceneManager::SceneManager()
+    : m_Active(std::make_unique<Scene>("Untitled")), m_Persistent(std::make_unique<Scene>("KeepAcrossScenes")) {}
+
+SceneManager::~SceneManager() { Shutdown(); }
+
+void SceneManager::Shutdown() {
+    for (Scene* s : std::vector<Scene*>{m_Active.get(), m_Persistent.get()}) {
+        if (!s) continue;
+        for (auto& r : s->Roots()) {
+            MarkDestroyedTree(*r);
+            TearDownTree(*r);
+        }
+    }
+    if (m_Active) m_Active.reset(new Scene("Untitled"));
+    if (m_Persistent) m_Persistent.reset(new Scene("KeepAcrossScenes"));
+    m_Async.clear();
+}
+
+std::vector<Scene*> SceneManager::Loaded() const {
+    std::vector<Scene*> out;
+    if (m_Active) out.push_back(m_Active.get());
+    if (m_Persistent) out.push_back(m_Persistent.get());
+    return out;
+}
+
+std::string SceneManager::ResolvePath(const std::string& nameOrPath) {
+    if (nameOrPath.size() > 5 && nameOrPath.substr(nameOrPath.size() - 5) == ".json") return nameOrPath;
+    return "scenes/" + nameOrPath + ".json";
+}
+
+Scene& SceneManager::CreateEmpty(std::string name) {
+    auto s = std::make_unique<Scene>(std::move(name));
+    Scene& ref = *s;
+    Activate(std::move(s));
+    return ref;
+}
+
+namespace {
+std::unique_ptr<Scene> BuildFrom(const nlohmann::json& doc, const std::string& file, const std::string& fallbackName,
+                                 std::vector<std::string>& errors) {
+    auto r = SceneLoader::BuildScene(doc, file);
+    if (!r.Ok()) {
+        errors = r.errors;
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(r.name.empty() ? fallbackName : r.name);
+    scene->SetPath(file);
+    scene->SetSettings(r.settings);
+    for (auto& root : r.roots) scene->AddRoot(std::move(root));
+    return scene;
+}
+
+std::string BaseName(const std::string& path) {
+    std::string n = path.substr(path.find_last_of('/') + 1);
+    if (n.size() > 5 && n.substr(n.size() - 5) == ".json") n.resize(n.size() - 5);
+    return n;
+}
+
+void Report(const std::string& what, const std::vector<std::string>& errors) {
+    Log::Error("scene {} not loaded ({} problem{}); the current scene goes on", what, errors.size(),
+               errors.size() == 1 ? "" : "s");
+    for (auto& e : errors) Log::Error("{}", e);
+}
+}  // namespace
+
+bool SceneManager::Load(const std::string& nameOrPath) {
+    const std::string path = ResolvePath(nameOrPath);
+    std::string err;
+    auto doc = Resources::ReadJson(path, &err);
+    m_LastErrors.clear();
+    if (!doc) {
+        m_LastErrors = {err};
+        Report(nameOrPath, m_LastErrors);
+        return false;
+    }
+    auto scene = BuildFrom(*doc, Resources::FullPath(path), BaseName(path), m_LastErrors);
+    if (!scene) {
+        Report(nameOrPath, m_LastErrors);
+        return false;
+    }
+    Activate(std::move(scene));
+    return true;
+}
+
+bool SceneManager::LoadFromText(const std::string& text, const std::string& origin) {
+    std::string err;
+    m_LastErrors.clear();
+    auto doc = Resources::ParseJson(text, &err);
+    if (!doc) {
+        m_LastErrors = {origin + ": " + err};
+        Report(origin, m_LastErrors);
+        return false;
+    }
+    auto scene = BuildFrom(*doc, origin, BaseName(origin), m_LastErrors);
+    if (!scene) {
+        Report(origin, m_LastErrors);
+        return false;
+    }
+    Activate(std::move(scene));
+    return true;
+}
+
+void SceneManager::Activate(std::unique_ptr<Scene> scene) {
+    Engine& engine = Engine::Get();
+    if (m_Active) {
+        for (Subsystem* s : engine.Subsystems()) s->SceneUnloading(*m_Active);
+        for (auto& r : m_Active->Roots()) {
+            MarkDestroyedTree(*r);
+            TearDownTree(*r);
+        }
+        m_Active.reset();
+    }
+    m_Active = std::move(scene);
+    for (auto& r : m_Active->Roots()) r->SetLive(true);
+    for (auto& r : m_Active->Roots()) SceneLoader::AfterLoad(*r);
+    for (size_t i = 0; i < m_Active->Roots().size(); ++i) {
+        GameObject& r = *m_Active->Roots()[i];
+        if (r.ActiveSelf()) ActivateTree(r);
+    }
+    for (Subsystem* s : engine.Subsystems()) s->SceneLoaded(*m_Active);
+    for (auto& fn : std::vector(m_Loaded)) fn(*m_Active);
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(const std::string& nameOrPath) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->m_Name = nameOrPath;
+    auto load = std::make_shared<SceneLoad>();
+    load->path = ResolvePath(nameOrPath);
+    const std::string path = load->path;
+    load->parse = std::async(std::launch::async, [path, load = load.get()]() -> std::optional<nlohmann::json> {
+        return Resources::ReadJson(path, &load->parseError);
+    });
+    op->m_Load = load;
+    op->m_Progress = 0.1f;
+    m_Async.push_back(op);
+    return op;
+}
+
+void SceneManager::Update() {
+    for (size_t i = 0; i < m_Async.size();) {
+        auto op = m_Async[i];
+        SceneLoad& l = *op->m_Load;
+        if (!l.buildTried) {
+            if (l.parse.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                op->m_Progress = std::min(0.5f, op->m_Progress + 0.05f);
+                ++i;
+                continue;
+            }
+            l.buildTried = true;
+            auto doc = l.parse.get();
+            std::vector<std::string> errors;
+            if (!doc) {
+                errors = {l.parseError};
+            } else {
+                l.built = BuildFrom(*doc, Resources::FullPath(l.path), BaseName(l.path), errors);
+            }
+            if (!l.built) {
+                Report(op->m_Name, errors);
+                m_LastErrors = errors;
+                op->m_Failed = true;
+                op->m_Done = true;
+                op->m_Progress = 1.0f;
+                m_Async.erase(m_Async.begin() + static_cast<long>(i));
+                continue;
+            }
+            op->m_Progress = 0.9f;
+        }
+        if (!op->allowSceneActivation) {
+            ++i;
+            continue;
+        }
+        Activate(std::move(l.built));
+        op->m_Progress = 1.0f;
+        op->m_Done = true;
+        m_Async.erase(m_Async.begin() + static_cast<long>(i));
+    }
+}
+
+void SceneManager::RequestLoad(const std::string& nameOrPath) { m_Requested = nameOrPath; }
+
+void SceneManager::CarryOutRequests() {
+    if (m_Requested.empty()) return;
+    const std::string name = std::move(m_Requested);
+    m_Requested.clear();
+    Load(name);
+}
+
+void SceneManager::KeepAcrossScenes(GameObject& root) {
+    if (root.Parent()) {
+        Log::Warning("{}: only root objects can be kept across scenes", root.Path());
+        return;
+    }
+    if (root.GetScene() == m_Persistent.get() || !m_Active) return;
+    auto obj = m_Active->DetachRoot(&root);
+    if (!obj) return;
+    GameObject& r = m_Persistent->AddRoot(std::move(obj));
+    r.SetLive(true);
+}
+
+}  // namespace eng
