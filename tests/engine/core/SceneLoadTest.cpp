@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+struct Tuning {
+    float m_Speed = 1;
+    std::vector<int> m_Steps;
+    static void Describe(eng::TypeBuilder<Tuning>& d) {
+        d.Field("m_Speed", &Tuning::m_Speed);
+        d.Field("m_Steps", &Tuning::m_Steps);
+    }
+};
+
+class Door : public eng::Component {
+public:
+    float m_Speed = 2;
+    bool m_Locked = false;
+    std::string m_Label;
+    Tuning m_Tuning;
+    eng::Ref<eng::GameObject> m_Target;
+    eng::Ref<Door> m_Other;
+    std::vector<eng::Ref<eng::Transform>> m_Points;
+    static void Describe(eng::TypeBuilder<Door>& d) {
+        d.Field("m_Speed", &Door::m_Speed);
+        d.Field("m_Locked", &Door::m_Locked);
+        d.Field("m_Label", &Door::m_Label);
+        d.Field("m_Tuning", &Door::m_Tuning);
+        d.Field("m_Target", &Door::m_Target);
+        d.Field("m_Other", &Door::m_Other);
+        d.Field("m_Points", &Door::m_Points);
+    }
+};
+ENG_REGISTER_TYPE(Door, "test::Door");
+
+class SceneLoadTest : public ::testing::Test {
+protected:
+    eng::Engine engine;
+};
+
+const char* kGood = R"({
+  "name": "Fixture",
+  // comments are allowed
+  "objects": [
+    { "name": "House", "children": [
+      { "name": "DoorA", "position": [1, 2, 3], "rotation": [0, 90, 0], "layer": 9,
+        "components": [ { "type": "test::Door", "m_Speed": 5, "m_Label": "front",
+                          "m_Tuning": { "m_Speed": 3, "m_Steps": [1, 2] },
+                          "m_Target": { "ref": "../DoorB" },
+                          "m_Other": { "ref": "/House/DoorB", "component": "test::Door" },
+                          "m_Points": [ { "ref": "./Hinge" }, { "ref": "/House" } ] } ],
+        "children": [ { "name": "Hinge" } ] },
+      { "name": "DoorB", "active": false, "components": [ { "type": "test::Door", "m_Locked": true } ] }
+    ] }
+  ] })";
+
+TEST_F(SceneLoadTest, FieldsAndReferencesResolve) {
+    ASSERT_TRUE(engine.Scenes().LoadFromText(kGood, "fixture.json"));
+    EXPECT_EQ(engine.Scenes().Active()->Name(), "Fixture");
+    eng::GameObject* a = eng::GameObject::Find("DoorA");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Layer(), 9);
+    EXPECT_NEAR(a->transform().Position().z, 3.0f, 1e-6f);
+    Door* d = a->GetComponent<Door>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->m_Speed, 5);
+    EXPECT_EQ(d->m_Label, "front");
+    EXPECT_EQ(d->m_Tuning.m_Speed, 3);
+    EXPECT_EQ(d->m_Tuning.m_Steps, (std::vector<int>{1, 2}));
+    ASSERT_TRUE(d->m_Target);
+    EXPECT_EQ(d->m_Target->Name(), "DoorB");
+    ASSERT_TRUE(d->m_Other);
+    EXPECT_TRUE(d->m_Other->m_Locked);
+    ASSERT_EQ(d->m_Points.size(), 2u);
+    EXPECT_EQ(d->m_Points[0]->gameObject().Name(), "Hinge");
+    EXPECT_EQ(d->m_Points[1]->gameObject().Name(), "House");
+    EXPECT_EQ(eng::GameObject::Find("DoorB"), nullptr);  // inactive objects are not found
+}
+
+TEST_F(SceneLoadTest, BrokenSceneReportsEveryProblemAndKeepsThePreviousScene) {
+    ASSERT_TRUE(engine.Scenes().LoadFromText(kGood, "fixture.json"));
+    eng::LogCapture log;
+    const char* bad = R"({ "objects": [
+      { "name": "House", "components": [ { "type": "test::Door", "m_Speed": "fast", "m_Nope": 1 },
+                                          { "type": "test::Missing" } ],
+        "children": [ { "name": "Child", "components": [ { "type": "test::Door", "m_Target": { "ref": "/Nowhere" } } ] } ] }
+    ] })";
+    EXPECT_FALSE(engine.Scenes().LoadFromText(bad, "broken.json"));
+    const auto& errors = engine.Scenes().LastErrors();
+    ASSERT_EQ(errors.size(), 4u);
+    // Fields of one component are checked in name order.
+    EXPECT_EQ(errors[0], "broken.json: /House: test::Door.m_Nope: unknown field");
+    EXPECT_EQ(errors[1], "broken.json: /House: test::Door.m_Speed: expected a number");
+    EXPECT_EQ(errors[2], "broken.json: /House: components[1]: unknown component type test::Missing");
+    EXPECT_EQ(errors[3], "broken.json: /House/Child: test::Door.m_Target: no object at reference path /Nowhere");
+    EXPECT_TRUE(log.Contains("scene broken.json not loaded"));
+    EXPECT_EQ(engine.Scenes().Active()->Name(), "Fixture");
+    EXPECT_NE(eng::GameObject::Find("DoorA"), nullptr);
+}
+
+TEST_F(SceneLoadTest, MalformedJsonIsAnErrorNotACrash) {
+    EXPECT_FALSE(engine.Scenes().LoadFromText("{ \"objects\": [ ", "trunc.json"));
+    ASSERT_EQ(engine.Scenes().LastErrors().size(), 1u);
+    EXPECT_NE(engine.Scenes().LastErrors()[0].find("trunc.json"), std::string::npos);
+}
+
+TEST_F(SceneLoadTest, InstantiateRepointsInnerReferencesAndKeepsOuterOnes) {
+    ASSERT_TRUE(engine.Scenes().LoadFromText(kGood, "fixture.json"));
+    eng::GameObject* house = eng::GameObject::Find("House");
+    eng::GameObject* a = eng::GameObject::Find("DoorA");
+    eng::GameObject* copy = eng::Instantiate(*house);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), "House(Clone)");
+    Door* d = copy->FindDeepChild("DoorA")->GetComponent<Door>();
+    EXPECT_EQ(d->m_Target.get(), copy->FindDeepChild("DoorB"));
+    EXPECT_EQ(d->m_Points[1]->gameObject().Name(), "House(Clone)");
+    // A copy of the door alone still points at the original's neighbours.
+    eng::GameObject* lone = eng::Instantiate(*a);
+    EXPECT_EQ(lone->GetComponent<Door>()->m_Target.get(), house->FindDeepChild("DoorB"));
+    EXPECT_EQ(lone->GetComponent<Door>()->m_Points[0]->gameObject().Parent(), lone);
+}
+
+}  // namespace
