@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "engine/anim/KeyframeCurve.h"
+#include "engine/math/Math.h"
+
+namespace eng {
+
+struct RotationKey {
+    float time = 0;
+    Quaternion value{1, 0, 0, 0};
+};
+
+// A rotation over time: spherical interpolation between keys (shortest way), or steps.
+class RotationCurve {
+public:
+    RotationCurve() = default;
+    RotationCurve(std::vector<RotationKey> keys, CurveInterpolation interpolation);
+
+    Quaternion Evaluate(float time) const;
+    const std::vector<RotationKey>& Keys() const { return m_Keys; }
+    float LastKeyTime() const { return m_Keys.empty() ? 0.0f : m_Keys.back().time; }
+
+private:
+    std::vector<RotationKey> m_Keys;
+    CurveInterpolation m_Interpolation = CurveInterpolation::Linear;
+};
+
+}  // namespace eng
