@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Decoded sound: interleaved 16-bit samples, mono or stereo. Loaded from content/ (WAV or OGG
+// Vorbis), shared and cached by path.
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
+public:
+    // Cached per path; null (with a logged error) when the file is missing or cannot be decoded.
+    static std::shared_ptr<AudioClip> LoadAsset(const std::string& path);
+    // Decodes bytes in memory; the format is told by the content (RIFF/WAVE or Ogg), not the name.
+    static std::shared_ptr<AudioClip> Decode(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                                             std::string* error = nullptr);
+    // A clip made in code (tests, generated sounds). Null when the layout is invalid.
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> interleaved,
+                                                  int channels, int frequency);
+    static void ClearCache();
+
+    const std::string& AssetPath() const { return m_Path; }
+    const std::string& Name() const { return m_Path; }
+    float Length() const;  // seconds
+    int Channels() const { return m_Channels; }
+    int Frequency() const { return m_Frequency; }  // samples per second
+    int Samples() const;                           // sample frames (per channel)
+    const std::vector<std::int16_t>& Data() const { return m_Data; }
+
+private:
+    std::string m_Path;
+    int m_Channels = 1;
+    int m_Frequency = 44100;
+    std::vector<std::int16_t> m_Data;
+};
+
+}  // namespace eng
