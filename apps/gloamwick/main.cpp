@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "engine/app/App.h"
+
+int main(int argc, char** argv) {
+    return eng::App::Main(argc, argv);
+}

@@ -1,0 +1,23 @@
+#include "engine/input/Screen.h"
+
+#include "engine/input/InputSystem.h"
+
+namespace eng {
+
+int Screen::Width() {
+    return InputSystem::Current().ScreenWidth();
+}
+int Screen::Height() {
+    return InputSystem::Current().ScreenHeight();
+}
+void Screen::SetSize(int width, int height) {
+    InputSystem::Current().SetScreenSize(width, height);
+}
+void Screen::SetNeverSleep(bool neverSleep) {
+    InputSystem::Current().SetNeverSleep(neverSleep);
+}
+bool Screen::NeverSleep() {
+    return InputSystem::Current().NeverSleep();
+}
+
+}  // namespace eng
