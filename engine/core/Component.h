@@ -98,7 +98,7 @@ private:
     bool m_StartPending = false;
     bool m_Live = false;  // OnEnable ran and OnDisable has not
     int m_PhaseSlot[4] = {-1, -1, -1, -1};
-    unsigned m_PhaseMask = 0xFu;
+    unsigned m_PhaseMask = 0xFFFu;  // frame phases and pointer callbacks; unknown types get all
     mutable const TypeInfo* m_TypeCache = nullptr;
 };
 

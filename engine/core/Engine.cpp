@@ -51,6 +51,9 @@ void Engine::AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s) {
     m_SubsystemStore.push_back(std::move(s));
 }
 
+// A copy: a subsystem may be created while the others run (a component enabled by an animation).
+std::vector<Subsystem*> Engine::SubsystemsNow() const { return m_SubsystemOrder; }
+
 void Engine::Register(Component& c) {
     const unsigned mask = Component::Internal::PhaseMask(c);
     for (int p = 0; p < 4; ++p) {
@@ -228,7 +231,7 @@ void Engine::RunInvokes() {
 void Engine::Step(float dt) {
     // 1. clock, input, finished async work
     Time::BeginFrame(dt);
-    for (auto& h : m_FrameStartHooks) h();
+    for (auto& h : std::vector(m_FrameStartHooks)) h();  // a hook may add hooks
     m_Scenes->Update();
 
     // 2. fixed steps
@@ -237,8 +240,8 @@ void Engine::Step(float dt) {
         FlushStarts();
         RunPhase(Phase::FixedUpdate);
         m_Routines.Tick(WaitKind::FixedStep);
-        for (Subsystem* s : m_SubsystemOrder) s->FixedStep(Time::FixedDelta());
-        for (Subsystem* s : m_SubsystemOrder) s->AfterFixedStep();
+        for (Subsystem* s : SubsystemsNow()) s->FixedStep(Time::FixedDelta());
+        for (Subsystem* s : SubsystemsNow()) s->AfterFixedStep();
         Time::EndFixedStep();
     }
 
@@ -251,7 +254,7 @@ void Engine::Step(float dt) {
     m_Routines.Tick(WaitKind::Frame);
 
     // 5. animation and the other timed facilities
-    for (Subsystem* s : m_SubsystemOrder) s->Animate(Time::Delta());
+    for (Subsystem* s : SubsystemsNow()) s->Animate(Time::Delta());
 
     // 6. late updates, immediate-mode interface, end of frame
     RunPhase(Phase::LateUpdate);
@@ -259,8 +262,8 @@ void Engine::Step(float dt) {
     m_Routines.Tick(WaitKind::EndOfFrame);
 
     // 7. render or record
-    for (Subsystem* s : m_SubsystemOrder) s->Render();
-    for (auto& h : m_FrameEndHooks) h();
+    for (Subsystem* s : SubsystemsNow()) s->Render();
+    for (auto& h : std::vector(m_FrameEndHooks)) h();
 
     // 8. destroy flush, then a requested scene load
     FlushDestroyed();

@@ -84,6 +84,7 @@ public:
 
 private:
     void AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s);
+    std::vector<Subsystem*> SubsystemsNow() const;
     void RunPhase(Phase p);
     void RunInvokes();
     void Compact(Phase p);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 
@@ -52,10 +53,18 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
+    // Works on the object's address and the pointer's offset into it, so copying a Ref never needs
+    // T to be a complete type (headers can hold Refs to classes they only declare).
     static void Remap(void* self, const CloneContext& ctx) {
         auto* r = static_cast<Ref*>(self);
         if (!r->m_Handle || !r->m_Handle->object) return;
-        if (Object* copy = ctx.CopyOf(r->m_Handle->object)) r->Reset(dynamic_cast<T*>(copy));
+        Object* original = r->m_Handle->object;
+        Object* copy = ctx.CopyOf(original);
+        if (!copy) return;
+        const std::ptrdiff_t offset =
+            reinterpret_cast<const char*>(r->m_Ptr) - reinterpret_cast<const char*>(original);
+        r->m_Ptr = reinterpret_cast<T*>(reinterpret_cast<char*>(copy) + offset);
+        r->m_Handle = copy->Handle();
     }
 
     std::shared_ptr<ObjectHandle> m_Handle;

@@ -10,14 +10,17 @@ namespace eng {
 void Transform::SetLocalPosition(Vector3 p) {
     m_LocalPosition = p;
     ++m_Version;
+    ++s_GlobalVersion;
 }
 void Transform::SetLocalRotation(Quaternion q) {
     m_LocalRotation = glm::normalize(q);
     ++m_Version;
+    ++s_GlobalVersion;
 }
 void Transform::SetLocalScale(Vector3 s) {
     m_LocalScale = s;
     ++m_Version;
+    ++s_GlobalVersion;
 }
 
 Transform* Transform::Parent() const {

@@ -61,12 +61,15 @@ public:
     unsigned Version() const { return m_Version; }
     // Sum of versions up the chain, so a moved parent is noticed too.
     unsigned ChainVersion() const;
+    // Bumped on every change of any transform, so physics can skip its scan when nothing moved.
+    static unsigned long long GlobalVersion() { return s_GlobalVersion; }
 
 private:
     Vector3 m_LocalPosition{0};
     Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1};
     unsigned m_Version = 0;
+    static inline unsigned long long s_GlobalVersion = 0;
 };
 
 }  // namespace eng

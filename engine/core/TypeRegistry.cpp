@@ -29,6 +29,11 @@ const std::function<Routine(Component&)>* TypeInfo::FindRoutine(std::string_view
     return it == routines.end() ? nullptr : &it->second;
 }
 
+const std::function<bool(Component&, const nlohmann::json&)>* TypeInfo::FindArgMethod(std::string_view n) const {
+    auto it = argMethods.find(std::string(n));
+    return it == argMethods.end() ? nullptr : &it->second;
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto& t = T();
     auto it = t.byName.find(name);

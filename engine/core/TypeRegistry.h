@@ -30,6 +30,9 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, std::function<void(Component&)>> methods;
     std::unordered_map<std::string, std::function<Routine(Component&)>> routines;
+    // Methods taking one authored argument (a button wired to `ChangeWeapon(1)`); false when the
+    // argument does not read as the parameter type.
+    std::unordered_map<std::string, std::function<bool(Component&, const nlohmann::json&)>> argMethods;
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     unsigned phaseMask = 0xF;
@@ -37,6 +40,7 @@ struct TypeInfo {
     const FieldInfo* FindField(std::string_view n) const;
     const std::function<void(Component&)>* FindMethod(std::string_view n) const;
     const std::function<Routine(Component&)>* FindRoutine(std::string_view n) const;
+    const std::function<bool(Component&, const nlohmann::json&)>* FindArgMethod(std::string_view n) const;
 };
 
 template <class T>
@@ -100,6 +104,18 @@ public:
         m_Info.methods[name] = [fn](Component& c) { fn(static_cast<T&>(c)); };
         return *this;
     }
+    template <class C, class A>
+    TypeBuilder& Method(std::string name, void (C::*fn)(A)) {
+        m_Info.argMethods[name] = [fn](Component& c, const nlohmann::json& j) {
+            std::remove_cvref_t<A> v{};
+            LoadContext ctx;
+            FieldTraits<std::remove_cvref_t<A>>::Read(j, v, ctx);
+            if (!ctx.errors.empty()) return false;
+            (static_cast<T&>(c).*fn)(v);
+            return true;
+        };
+        return *this;
+    }
     template <class C>
     TypeBuilder& RoutineMethod(std::string name, Routine (C::*fn)()) {
         m_Info.routines[name] = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
@@ -112,6 +128,7 @@ public:
         for (const auto& f : b.fields) Replace(f);
         for (const auto& [k, v] : b.methods) m_Info.methods.emplace(k, v);
         for (const auto& [k, v] : b.routines) m_Info.routines.emplace(k, v);
+        for (const auto& [k, v] : b.argMethods) m_Info.argMethods.emplace(k, v);
         return *this;
     }
 
