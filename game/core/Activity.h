@@ -32,6 +32,10 @@ public:
     float StartTime() const { return m_StartTime; }
     float EndTime() const { return m_EndTime; }
 
+    // The answerers in force, so that a second rule can be combined with the first (see AllApprove).
+    const TryerDelegate& StartTryer() const { return m_StartTryers; }
+    const TryerDelegate& StopTryer() const { return m_StopTryers; }
+
     bool HasStartTryer() const { return static_cast<bool>(m_StartTryers); }
     bool HasStopTryer() const { return static_cast<bool>(m_StopTryers); }
     int StartListenerCount() const { return m_OnStart.Count(); }

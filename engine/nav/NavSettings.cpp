@@ -1,0 +1,59 @@
+#include "engine/nav/NavSettings.h"
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+template <class T>
+void ReadNumber(const nlohmann::json& j, const char* key, T& out, double lo, double hi,
+                const std::string& origin) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (!it->is_number()) {
+        Log::Error("{}: navigation.{}: expected a number; using {}", origin, key, out);
+        return;
+    }
+    const double v = it->get<double>();
+    if (!(v >= lo && v <= hi)) {
+        Log::Error("{}: navigation.{}: {} is outside {}..{}; using {}", origin, key, v, lo, hi, out);
+        return;
+    }
+    out = static_cast<T>(v);
+}
+
+}  // namespace
+
+NavSettings NavSettings::FromJson(const nlohmann::json& j, const std::string& origin) {
+    NavSettings s;
+    if (j.is_null()) return s;
+    if (!j.is_object()) {
+        Log::Error("{}: navigation: expected an object; using the defaults", origin);
+        return s;
+    }
+    ReadNumber(j, "agentRadius", s.agentRadius, 0.05, 5.0, origin);
+    ReadNumber(j, "agentHeight", s.agentHeight, 0.2, 10.0, origin);
+    ReadNumber(j, "maxClimb", s.maxClimb, 0.0, 5.0, origin);
+    ReadNumber(j, "maxSlope", s.maxSlope, 0.0, 89.0, origin);
+    ReadNumber(j, "cellSize", s.cellSize, 0.02, 1.0, origin);
+    ReadNumber(j, "cellHeight", s.cellHeight, 0.01, 1.0, origin);
+    // A tile plus its border must fit the 8-bit sizes of a tile cache layer.
+    ReadNumber(j, "tileSize", s.tileSize, 8, 200, origin);
+    ReadNumber(j, "maxObstacles", s.maxObstacles, 1, 4096, origin);
+    if (auto it = j.find("layerMask"); it != j.end()) {
+        if (it->is_number_integer())
+            s.layerMask = static_cast<unsigned>(it->get<long long>());
+        else
+            Log::Error("{}: navigation.layerMask: expected a whole number; using all layers", origin);
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        static const char* known[] = {"agentRadius", "agentHeight", "maxClimb",     "maxSlope", "cellSize",
+                                      "cellHeight",  "tileSize",    "maxObstacles", "layerMask"};
+        bool found = false;
+        for (const char* k : known) found = found || it.key() == k;
+        if (!found) Log::Warning("{}: navigation.{}: unknown setting, ignored", origin, it.key());
+    }
+    return s;
+}
+
+}  // namespace eng

@@ -1,0 +1,245 @@
+#pragma once
+// Bullet side of the physics world. Included by engine/physics sources only, never by a header
+// that game code sees.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace eng::bullet {
+
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform MakeTransform(Vector3 p, Quaternion q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+struct BodyProxy;
+
+// One registered collider and the Bullet data made for it.
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    std::uint64_t order = 0;
+    size_t slot = 0;  // index in Backend::colliders
+    ColliderShape shape;
+    std::size_t shapeHash = 0;
+    bool trigger = false;
+    bool controller = false;
+    unsigned version = 0;  // transform chain version last synced
+    bool fresh = true;     // joined since the last full sync: its fields may still change
+
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::vector<float> heightData;
+    float terrainMid = 0;  // the height field's vertical centre
+
+    // Standalone object (static colliders, triggers, controllers); null for a body's compound child.
+    std::unique_ptr<btCollisionObject> object;
+    BodyProxy* body = nullptr;  // attached body
+    int childIndex = -1;        // in the body's compound
+
+    // Character controllers: the capsule grown by the skin width, swept by Move.
+    std::unique_ptr<btConvexShape> sweepShape;
+    float sweepRadius = -1, sweepCylinder = -1;
+    std::unique_ptr<btCollisionObject> probe;  // for overlap recovery
+    std::unique_ptr<btCollisionShape> probeShape;
+    unsigned movedVersion = ~0u;  // transform version after its last move
+    unsigned seenWorldChanges = ~0u;
+
+    bool HasGeometry() const { return btShape != nullptr; }
+};
+
+// One registered rigid body: a Bullet body whose shape is the compound of its colliders.
+struct BodyProxy {
+    RigidBody* body = nullptr;
+    Ref<RigidBody> ref;
+    std::uint64_t order = 0;
+    size_t slot = 0;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> empty;
+    std::vector<ColliderProxy*> children;  // compound children in index order
+    std::vector<ColliderProxy*> riders;    // trigger colliders carried by the body
+    btVector3 comLocal{0, 0, 0};           // centre of mass in the object's frame (world units)
+    unsigned version = 0;
+
+    // Values of the component's fields as last given to Bullet.
+    float mass = -1, drag = -1, angularDrag = -1, fixedDt = -1;
+    bool kinematic = false, gravity = true, freeze = false;
+    Vector3 seenVelocity{0}, seenAngular{0};
+    btVector3 preStepVelocity{0, 0, 0};
+
+    bool Dynamic() const { return !kinematic; }
+};
+
+// A collider seen by a query: its shape and where it is.
+struct Part {
+    ColliderProxy* proxy;
+    const btCollisionShape* shape;
+    btTransform world;
+    const btCollisionObject* object;
+};
+
+template <class F>
+void ForEachPart(const btCollisionObject* obj, F&& f) {
+    if (obj->getUserIndex() == kColliderObject) {
+        auto* p = static_cast<ColliderProxy*>(obj->getUserPointer());
+        if (p && p->btShape) f(Part{p, p->btShape.get(), obj->getWorldTransform(), obj});
+    } else if (obj->getUserIndex() == kBodyObject) {
+        auto* b = static_cast<BodyProxy*>(obj->getUserPointer());
+        if (!b || !b->compound) return;
+        const int n = b->compound->getNumChildShapes();
+        for (int i = 0; i < n && i < static_cast<int>(b->children.size()); ++i)
+            f(Part{b->children[i], b->compound->getChildShape(i),
+                   obj->getWorldTransform() * b->compound->getChildTransform(i), obj});
+    }
+}
+
+// Collider behind a contact on `obj` (`index` names the compound child).
+ColliderProxy* ColliderOf(const btCollisionObject* obj, int index);
+
+enum class PairKind { None, Contact, Trigger };
+
+using PartFilter = std::function<bool(const ColliderProxy&)>;
+
+struct QueryHit {
+    bool hit = false;
+    float distance = 0;  // along the ray or sweep
+    Vector3 normal{0};
+    Vector3 point{0};
+    ColliderProxy* proxy = nullptr;
+    int triangle = -1;
+};
+
+// Nearest hit of a ray (unit direction) among the accepted colliders; starting inside one hides it.
+QueryHit CastRay(PhysicsWorld::Backend& be, Vector3 origin, Vector3 dir, float length,
+                 const PartFilter& accept);
+// Nearest hit of a convex shape swept from `from` to `to` (no rotation). With startRadius >= 0 the
+// shape is a sphere of that radius and colliders overlapping it at the start are skipped. Among hits
+// at the same distance the one facing the motion most is kept.
+QueryHit CastShape(PhysicsWorld::Backend& be, const btConvexShape& shape, Vector3 from, Vector3 to,
+                   const PartFilter& accept, float startRadius = -1);
+// Whether a sphere comes within `slack` of the part (negative slack: must overlap by that much).
+bool SphereTouches(const Part& part, Vector3 centre, float radius, float slack);
+
+class Dispatcher;
+
+}  // namespace eng::bullet
+
+namespace eng {
+
+struct PhysicsWorld::Backend {
+    Backend();
+    ~Backend();
+
+    btDefaultCollisionConfiguration config;
+    std::unique_ptr<bullet::Dispatcher> dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<std::unique_ptr<bullet::ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<bullet::BodyProxy>> bodies;
+    std::vector<bullet::ColliderProxy*> fresh;  // added since the last full sync
+    std::set<std::pair<int, int>> ignored;      // collider instance ids, smaller first
+    std::uint64_t nextOrder = 1;
+    unsigned long long syncedGlobal = ~0ull;
+    unsigned worldChanges = 0;  // anything a controller could be pushed into by
+    Vector3 gravity{0, -9.81f, 0};
+
+    struct TriggerPair {
+        Ref<Collider> a, b;
+        bool entered = false;
+    };
+    std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> triggers;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> contacts;
+
+    // Membership and placement.
+    bullet::ColliderProxy* ProxyOf(const Collider& c) const {
+        return static_cast<bullet::ColliderProxy*>(c.Proxy());
+    }
+    bullet::BodyProxy* ProxyOf(const RigidBody& b) const {
+        return static_cast<bullet::BodyProxy*>(b.Proxy());
+    }
+    bullet::BodyProxy* RegisteredBody(const Collider& c) const;
+    void BuildShape(bullet::ColliderProxy& p);
+    btTransform ShapePose(const bullet::ColliderProxy& p) const;
+    btTransform BodyFrame(const bullet::BodyProxy& b) const;
+    void Place(bullet::ColliderProxy& p);
+    void Unplace(bullet::ColliderProxy& p);
+    void RebuildBody(bullet::BodyProxy& b);
+    void ReadBodyFields(bullet::BodyProxy& b, bool force);
+    void AddBodyToWorld(bullet::BodyProxy& b);
+    void UpdatePose(bullet::ColliderProxy& p);
+    // Rebuilds the collider's Bullet shape if its fields changed; true if it did. Trigger exits
+    // this causes wait in pendingExits.
+    bool RefreshShape(bullet::ColliderProxy& p);
+    void WakeArea(const btVector3& lo, const btVector3& hi);
+    void Sync(bool full);
+    void WriteBack(bullet::BodyProxy& b);
+
+    // Pairs.
+    bullet::PairKind Classify(const btCollisionObject* a, const btCollisionObject* b) const;
+    bool Ignored(const Collider& a, const Collider& b) const;
+    bool ObjectsIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
+    void DropPairsOf(btCollisionObject* obj);
+
+    // Events.
+    void GatherAndDeliver();
+    // Ends the collider's trigger pairs; the exits go out now, or into `later` to be sent when the
+    // caller is done with the lists it walks.
+    void ExitTriggersOf(bullet::ColliderProxy& p, std::vector<TriggerPair>* later = nullptr);
+    static void SendExits(std::vector<TriggerPair>& exits);
+    void SendPendingExits();
+    std::vector<TriggerPair> pendingExits;
+};
+
+}  // namespace eng
+
+namespace eng::bullet {
+
+// Asks the world which pairs need narrow-phase work.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorld::Backend* backend)
+        : btCollisionDispatcher(config), m_Backend(backend) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        const PairKind k = m_Backend->Classify(a, b);
+        if (k == PairKind::None) return false;
+        // Trigger pairs are checked every step, so that a body asleep in a volume stays inside it.
+        if (k == PairKind::Contact && !a->isActive() && !b->isActive()) return false;
+        return true;
+    }
+
+private:
+    PhysicsWorld::Backend* m_Backend;
+};
+
+}  // namespace eng::bullet

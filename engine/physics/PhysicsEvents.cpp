@@ -1,0 +1,315 @@
+// Which pairs of objects Bullet looks at, and the trigger and collision callbacks made from them.
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BulletBackend.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+using namespace bullet;
+
+namespace {
+
+struct Side {
+    bool valid = false, trigger = false, dynamic = false, moving = false;
+    const void* body = nullptr;
+};
+
+Side SideOf(const btCollisionObject* obj) {
+    Side s;
+    if (obj->getUserIndex() == kColliderObject) {
+        auto* p = static_cast<const ColliderProxy*>(obj->getUserPointer());
+        s.valid = p != nullptr;
+        if (!p) return s;
+        s.trigger = p->trigger;
+        s.moving = p->body != nullptr || p->controller;
+        s.body = p->body;
+    } else if (obj->getUserIndex() == kBodyObject) {
+        auto* b = static_cast<const BodyProxy*>(obj->getUserPointer());
+        s.valid = b != nullptr;
+        if (!b) return s;
+        s.dynamic = b->Dynamic();
+        s.moving = true;
+        s.body = b;
+    }
+    return s;
+}
+
+std::pair<std::uint64_t, std::uint64_t> KeyOf(const ColliderProxy& a, const ColliderProxy& b) {
+    return a.order < b.order ? std::make_pair(a.order, b.order) : std::make_pair(b.order, a.order);
+}
+
+RigidBody* BodyOf(const Collider& c) {
+    auto* p = static_cast<const ColliderProxy*>(c.Proxy());
+    return p && p->body ? p->body->body : nullptr;
+}
+
+// Calls `call` on every enabled component of the collider's object and of its body's object.
+template <class F>
+void SendTo(Collider& self, const char* what, F&& call) {
+    GameObject* own = &self.gameObject();
+    GameObject* targets[2] = {own, nullptr};
+    if (RigidBody* rb = BodyOf(self); rb && &rb->gameObject() != own) targets[1] = &rb->gameObject();
+    for (GameObject* t : targets) {
+        if (!t || !t->ActiveInHierarchy()) continue;
+        Ref<GameObject> guard(t);
+        for (size_t i = 0; guard && i < t->Components().size(); ++i) {
+            Component* c = t->Components()[i].get();
+            if (!c->IsActiveAndEnabled()) continue;
+            try {
+                call(*c);
+            } catch (const std::exception& e) {
+                Log::Error("{}: {} failed: {}", t->Path(), what, e.what());
+            }
+        }
+    }
+}
+
+bool Alive(const Ref<Collider>& c) {
+    return c && c->IsRegistered();
+}
+
+enum class TriggerEvent { Enter, Stay, Exit };
+
+void SendTrigger(TriggerEvent ev, Collider& a, Collider& b) {
+    Ref<Collider> ra(&a), rb(&b);
+    auto send = [ev](Collider& self, Collider& other) {
+        Ref<Collider> ro(&other);
+        SendTo(self, "trigger callback", [&](Component& c) {
+            if (!ro) return;
+            switch (ev) {
+                case TriggerEvent::Enter:
+                    c.OnTriggerEnter(*ro);
+                    break;
+                case TriggerEvent::Stay:
+                    c.OnTriggerStay(*ro);
+                    break;
+                case TriggerEvent::Exit:
+                    c.OnTriggerExit(*ro);
+                    break;
+            }
+        });
+    };
+    send(a, b);
+    if (ra && rb) send(b, a);
+}
+
+}  // namespace
+
+PairKind PhysicsWorld::Backend::Classify(const btCollisionObject* a, const btCollisionObject* b) const {
+    const Side sa = SideOf(a), sb = SideOf(b);
+    if (!sa.valid || !sb.valid) return PairKind::None;
+    if (sa.body && sa.body == sb.body) return PairKind::None;  // parts of one body
+    if (!ignored.empty() && ObjectsIgnored(a, b)) return PairKind::None;
+    // Trigger events need something that moves on at least one side.
+    if (sa.trigger || sb.trigger) return sa.moving || sb.moving ? PairKind::Trigger : PairKind::None;
+    if (sa.dynamic || sb.dynamic) return PairKind::Contact;
+    return PairKind::None;
+}
+
+bool PhysicsWorld::Backend::Ignored(const Collider& a, const Collider& b) const {
+    if (ignored.empty()) return false;
+    const int x = a.InstanceId(), y = b.InstanceId();
+    return ignored.count(x < y ? std::make_pair(x, y) : std::make_pair(y, x)) != 0;
+}
+
+bool PhysicsWorld::Backend::ObjectsIgnored(const btCollisionObject* a, const btCollisionObject* b) const {
+    bool any = false;
+    ForEachPart(a, [&](const Part& pa) {
+        ForEachPart(b, [&](const Part& pb) {
+            if (!any && Ignored(*pa.proxy->collider, *pb.proxy->collider)) any = true;
+        });
+    });
+    return any;
+}
+
+void PhysicsWorld::Backend::DropPairsOf(btCollisionObject* obj) {
+    if (obj && obj->getBroadphaseHandle())
+        world->getPairCache()->cleanProxyFromPairs(obj->getBroadphaseHandle(), dispatcher.get());
+}
+
+void PhysicsWorld::Backend::ExitTriggersOf(ColliderProxy& p, std::vector<TriggerPair>* later) {
+    std::vector<TriggerPair> gone;
+    for (auto it = triggers.begin(); it != triggers.end();) {
+        if (it->first.first == p.order || it->first.second == p.order) {
+            if (it->second.entered) gone.push_back(it->second);
+            it = triggers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (later)
+        later->insert(later->end(), gone.begin(), gone.end());
+    else
+        SendExits(gone);
+}
+
+void PhysicsWorld::Backend::SendExits(std::vector<TriggerPair>& exits) {
+    for (TriggerPair& t : exits)
+        if (t.a && t.b) SendTrigger(TriggerEvent::Exit, *t.a, *t.b);
+}
+
+void PhysicsWorld::Backend::GatherAndDeliver() {
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    std::map<Key, TriggerPair> now;
+    struct ContactRecord {
+        ColliderProxy* a = nullptr;  // the lower-ordered side; normals point towards it
+        ColliderProxy* b = nullptr;
+        std::vector<ContactPoint> points;
+    };
+    std::map<Key, ContactRecord> touching;
+
+    const int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* oa = m->getBody0();
+        const btCollisionObject* ob = m->getBody1();
+        const PairKind kind = Classify(oa, ob);
+        if (kind == PairKind::None) continue;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderProxy* pa = ColliderOf(oa, pt.m_index0);
+            ColliderProxy* pb = ColliderOf(ob, pt.m_index1);
+            if (!pa || !pb || pa == pb) continue;
+            const Key key = KeyOf(*pa, *pb);
+            if (kind == PairKind::Trigger) {
+                if (pt.getDistance() >= 0) continue;
+                TriggerPair& t = now[key];
+                if (!t.a) {
+                    t.a = pa->order < pb->order ? pa->collider : pb->collider;
+                    t.b = pa->order < pb->order ? pb->collider : pa->collider;
+                }
+            } else {
+                if (pa->controller || pb->controller || pt.getDistance() > 0.01f) continue;
+                ContactRecord& rec = touching[key];
+                if (!rec.a) {
+                    rec.a = pa->order < pb->order ? pa : pb;
+                    rec.b = pa->order < pb->order ? pb : pa;
+                }
+                // Bullet's normal points from body 1 towards body 0.
+                Vector3 normal = FromBt(pt.m_normalWorldOnB);
+                if (rec.a != pa) normal = -normal;
+                ContactPoint cp;
+                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                cp.normal = normal;
+                cp.separation = pt.getDistance();
+                rec.points.push_back(cp);
+            }
+        }
+    }
+
+    // Trigger transitions.
+    std::vector<Key> enters, stays;
+    std::vector<TriggerPair> exits;
+    for (auto& [key, old] : triggers) {
+        auto it = now.find(key);
+        if (it == now.end()) {
+            if (old.entered) exits.push_back(old);
+            continue;
+        }
+        it->second.entered = old.entered;
+    }
+    for (auto& [key, t] : now) (t.entered ? stays : enters).push_back(key);
+    triggers = std::move(now);
+
+    // Collision enters: pairs touching now that were not touching after the previous step.
+    std::vector<ContactRecord> newContacts;
+    std::set<Key> keys;
+    for (auto& [key, rec] : touching) {
+        keys.insert(key);
+        if (!contacts.count(key)) newContacts.push_back(rec);
+    }
+    contacts = std::move(keys);
+
+    for (const Key& key : enters) {
+        auto it = triggers.find(key);
+        if (it == triggers.end() || !Alive(it->second.a) || !Alive(it->second.b)) continue;
+        it->second.entered = true;
+        Ref<Collider> a = it->second.a, b = it->second.b;
+        SendTrigger(TriggerEvent::Enter, *a, *b);
+    }
+    for (const Key& key : stays) {
+        auto it = triggers.find(key);
+        if (it == triggers.end() || !it->second.entered || !Alive(it->second.a) || !Alive(it->second.b))
+            continue;
+        Ref<Collider> a = it->second.a, b = it->second.b;
+        SendTrigger(TriggerEvent::Stay, *a, *b);
+    }
+    for (TriggerPair& t : exits)
+        if (t.a && t.b) SendTrigger(TriggerEvent::Exit, *t.a, *t.b);
+
+    for (ContactRecord& rec : newContacts) {
+        Ref<Collider> ra(rec.a->collider), rb(rec.b->collider);
+        if (!Alive(ra) || !Alive(rb)) continue;
+        auto velocityOf = [](const ColliderProxy& p) {
+            return p.body ? FromBt(p.body->preStepVelocity) : Vector3(0);
+        };
+        const Vector3 va = velocityOf(*rec.a), vb = velocityOf(*rec.b);
+        auto build = [&](Collider& self, Collider& other, Vector3 vSelf, Vector3 vOther, bool flip) {
+            Collision c;
+            c.collider = &other;
+            c.rigidbody = BodyOf(other);
+            c.gameObject = &other.gameObject();
+            c.transform = &other.transform();
+            c.relativeVelocity = vOther - vSelf;
+            for (ContactPoint p : rec.points) {
+                p.thisCollider = &self;
+                p.otherCollider = &other;
+                if (flip) p.normal = -p.normal;
+                c.contacts.push_back(p);
+            }
+            return c;
+        };
+        const Collision forA = build(*ra, *rb, va, vb, false);
+        SendTo(*ra, "collision callback", [&](Component& c) { c.OnCollisionEnter(forA); });
+        if (!Alive(ra) || !Alive(rb)) continue;
+        const Collision forB = build(*rb, *ra, vb, va, true);
+        SendTo(*rb, "collision callback", [&](Component& c) { c.OnCollisionEnter(forB); });
+    }
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    Backend& be = *m_Backend;
+    const int x = a.InstanceId(), y = b.InstanceId();
+    const auto key = x < y ? std::make_pair(x, y) : std::make_pair(y, x);
+    if (ignore)
+        be.ignored.insert(key);
+    else
+        be.ignored.erase(key);
+    auto objectOf = [&](Collider& c) -> btCollisionObject* {
+        ColliderProxy* p = be.ProxyOf(c);
+        if (!p) return nullptr;
+        if (p->object) return p->object.get();
+        return p->body && p->body->rb ? p->body->rb.get() : nullptr;
+    };
+    btCollisionObject* oa = objectOf(a);
+    btCollisionObject* ob = objectOf(b);
+    if (!oa || !ob || oa == ob || !oa->getBroadphaseHandle() || !ob->getBroadphaseHandle()) return;
+    btOverlappingPairCache* cache = be.world->getPairCache();
+    oa->activate(true);
+    ob->activate(true);
+    if (ignore) {
+        cache->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(),
+                                     be.dispatcher.get());
+        if (auto* pa = be.ProxyOf(a); pa)
+            if (auto* pb = be.ProxyOf(b); pb) be.contacts.erase(KeyOf(*pa, *pb));
+    } else if (be.Classify(oa, ob) != PairKind::None) {
+        // Bullet only finds new pairs when something moves; hand it this one if they overlap.
+        btVector3 alo, ahi, blo, bhi;
+        oa->getCollisionShape()->getAabb(oa->getWorldTransform(), alo, ahi);
+        ob->getCollisionShape()->getAabb(ob->getWorldTransform(), blo, bhi);
+        if (TestAabbAgainstAabb2(alo, ahi, blo, bhi) &&
+            !cache->findPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle()))
+            cache->addOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle());
+    }
+}
+
+bool PhysicsWorld::IsIgnored(const Collider& a, const Collider& b) const {
+    return m_Backend->Ignored(a, b);
+}
+
+}  // namespace eng

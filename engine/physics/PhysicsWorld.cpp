@@ -1,0 +1,672 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletBackend.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/TriangleMesh.h"
+
+namespace eng {
+
+using namespace bullet;
+
+namespace bullet {
+
+namespace {
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(PhysicsWorld::Backend* backend) : m_Backend(backend) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return m_Backend->Classify(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                   static_cast<const btCollisionObject*>(p1->m_clientObject)) !=
+               PairKind::None;
+    }
+
+private:
+    PhysicsWorld::Backend* m_Backend;
+};
+
+// Drag as game engines give it (v *= 1 / (1 + drag dt) per step) in Bullet's damping terms.
+float DragToDamping(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    return Mathf::Clamp01(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt));
+}
+}  // namespace
+
+ColliderProxy* ColliderOf(const btCollisionObject* obj, int index) {
+    if (!obj) return nullptr;
+    if (obj->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(obj->getUserPointer());
+    if (obj->getUserIndex() != kBodyObject) return nullptr;
+    auto* b = static_cast<BodyProxy*>(obj->getUserPointer());
+    if (!b || b->children.empty()) return nullptr;
+    if (index >= 0 && index < static_cast<int>(b->children.size())) return b->children[index];
+    return b->children.front();
+}
+
+}  // namespace bullet
+
+// ---- backend ----
+
+PhysicsWorld::Backend::Backend() {
+    dispatcher = std::make_unique<Dispatcher>(&config, this);
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
+    filter = std::make_unique<PairFilter>(this);
+    world->getPairCache()->setOverlapFilterCallback(filter.get());
+    world->setGravity(ToBt(gravity));
+}
+
+PhysicsWorld::Backend::~Backend() {
+    for (auto& p : colliders) {
+        if (p->object) world->removeCollisionObject(p->object.get());
+        if (p->collider) p->collider->SetProxy(nullptr);
+    }
+    for (auto& b : bodies) {
+        if (b->rb && b->rb->isInWorld()) world->removeRigidBody(b->rb.get());
+        if (b->body) b->body->SetProxy(nullptr);
+    }
+    world.reset();
+}
+
+BodyProxy* PhysicsWorld::Backend::RegisteredBody(const Collider& c) const {
+    if (auto* p = ProxyOf(c); p && p->controller) return nullptr;
+    for (const GameObject* o = &c.gameObject(); o; o = o->Parent())
+        for (RigidBody* rb : o->GetComponents<RigidBody>())
+            if (rb->Proxy()) return ProxyOf(*rb);
+    return nullptr;
+}
+
+void PhysicsWorld::Backend::BuildShape(ColliderProxy& p) {
+    p.btShape.reset();
+    p.meshArray.reset();
+    p.meshVertices.clear();
+    p.meshIndices.clear();
+    p.heightData.clear();
+    const ColliderShape& s = p.shape;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            const Vector3 he = glm::max(s.halfExtents, Vector3(1e-3f));
+            auto box = std::make_unique<btBoxShape>(ToBt(he));
+            // Thin boxes need a thinner margin, or Bullet would shrink them inside out.
+            box->setMargin(std::min(0.04f, 0.5f * std::min({he.x, he.y, he.z})));
+            p.btShape = std::move(box);
+            break;
+        }
+        case ColliderShape::Kind::Sphere:
+            p.btShape = std::make_unique<btSphereShape>(std::max(s.radius, 1e-4f));
+            break;
+        case ColliderShape::Kind::Capsule: {
+            const float r = std::max(s.radius, 1e-4f);
+            const float cyl = std::max(0.0f, s.height - 2 * r);
+            if (s.axis == 0)
+                p.btShape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            else if (s.axis == 2)
+                p.btShape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            else
+                p.btShape = std::make_unique<btCapsuleShape>(r, cyl);
+            break;
+        }
+        case ColliderShape::Kind::Mesh: {
+            const TriangleMesh* m = s.mesh;
+            if (!m || m->vertices.empty() || m->TriangleCount() == 0) break;
+            p.meshVertices.reserve(m->vertices.size() * 3);
+            for (const Vector3& v : m->vertices) {
+                const Vector3 w = v * s.scale;
+                p.meshVertices.insert(p.meshVertices.end(), {w.x, w.y, w.z});
+            }
+            p.meshIndices.assign(m->triangles.begin(), m->triangles.begin() + m->TriangleCount() * 3);
+            p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                m->TriangleCount(), p.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
+                static_cast<int>(m->vertices.size()), p.meshVertices.data(),
+                static_cast<int>(3 * sizeof(btScalar)));
+            p.btShape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true, true);
+            break;
+        }
+        case ColliderShape::Kind::ConvexMesh: {
+            const TriangleMesh* m = s.mesh;
+            if (!m || m->vertices.empty()) break;
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const Vector3& v : m->vertices) hull->addPoint(ToBt(v * s.scale), false);
+            hull->recalcLocalAabb();
+            hull->setMargin(0.01f);
+            p.btShape = std::move(hull);
+            break;
+        }
+        case ColliderShape::Kind::Terrain: {
+            const Terrain* t = s.terrain;
+            if (!t || !t->IsUsable()) break;
+            const int res = t->resolution;
+            p.heightData.resize(static_cast<size_t>(res) * res);
+            float lo = 1e30f, hi = -1e30f;
+            for (int z = 0; z < res; ++z)
+                for (int x = 0; x < res; ++x) {
+                    const float h = t->HeightAt(static_cast<float>(x) * t->size.x / (res - 1),
+                                                static_cast<float>(z) * t->size.z / (res - 1));
+                    p.heightData[static_cast<size_t>(z) * res + x] = h;
+                    lo = std::min(lo, h);
+                    hi = std::max(hi, h);
+                }
+            if (hi - lo < 1e-3f) hi = lo + 1e-3f;
+            auto hf =
+                std::make_unique<btHeightfieldTerrainShape>(res, res, p.heightData.data(), lo, hi, 1, false);
+            hf->setLocalScaling(btVector3(t->size.x / (res - 1), 1, t->size.z / (res - 1)));
+            p.terrainMid = 0.5f * (lo + hi);
+            p.btShape = std::move(hf);
+            break;
+        }
+        case ColliderShape::Kind::None:
+            break;
+    }
+}
+
+btTransform PhysicsWorld::Backend::ShapePose(const ColliderProxy& p) const {
+    Vector3 pos;
+    Quaternion rot;
+    p.collider->WorldPose(pos, rot);
+    if (p.shape.kind == ColliderShape::Kind::Terrain && p.shape.terrain) {
+        // Bullet centres a height field on its bounds; ours starts at the corner.
+        const Vector3 size = p.shape.terrain->size;
+        pos += Vector3(size.x * 0.5f, p.terrainMid, size.z * 0.5f);
+        rot = Quat::Identity();
+    }
+    return MakeTransform(pos, rot);
+}
+
+btTransform PhysicsWorld::Backend::BodyFrame(const BodyProxy& b) const {
+    const Transform& t = b.body->transform();
+    const Quaternion rot = t.Rotation();
+    const Vector3 com = t.Position() + rot * FromBt(b.comLocal);
+    return MakeTransform(com, rot);
+}
+
+void PhysicsWorld::Backend::Place(ColliderProxy& p) {
+    if (!p.btShape) return;
+    BodyProxy* b = RegisteredBody(*p.collider);
+    p.body = b;
+    if (b && !p.trigger) {
+        b->children.push_back(&p);
+        RebuildBody(*b);
+        return;
+    }
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(p.btShape.get());
+    obj->setWorldTransform(ShapePose(p));
+    obj->setUserPointer(&p);
+    obj->setUserIndex(kColliderObject);
+    obj->setFriction(0.6f);
+    int flags = 0;
+    if (p.controller || b) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    world->addCollisionObject(obj.get(), 1, -1);
+    if (b) b->riders.push_back(&p);
+    p.object = std::move(obj);
+    if (!p.trigger) {
+        btVector3 lo, hi;
+        p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), lo, hi);
+        WakeArea(lo, hi);
+    }
+}
+
+void PhysicsWorld::Backend::Unplace(ColliderProxy& p) {
+    if (p.childIndex >= 0 && p.body) {
+        auto& ch = p.body->children;
+        ch.erase(std::remove(ch.begin(), ch.end(), &p), ch.end());
+        p.childIndex = -1;
+        BodyProxy* b = p.body;
+        p.body = nullptr;
+        RebuildBody(*b);
+        return;
+    }
+    if (p.object) {
+        btVector3 lo, hi;
+        p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), lo, hi);
+        world->removeCollisionObject(p.object.get());
+        p.object.reset();
+        if (p.body) {
+            auto& r = p.body->riders;
+            r.erase(std::remove(r.begin(), r.end(), &p), r.end());
+        }
+        // Whatever rested on it falls now.
+        if (!p.trigger) WakeArea(lo, hi);
+    }
+    p.body = nullptr;
+    p.childIndex = -1;
+}
+
+void PhysicsWorld::Backend::RebuildBody(BodyProxy& b) {
+    if (b.rb && b.rb->isInWorld()) world->removeRigidBody(b.rb.get());
+    const Transform& t = b.body->transform();
+    const Vector3 objPos = t.Position();
+    const Quaternion rot = t.Rotation();
+
+    // Centre of mass: the children's centres weighted by their volume.
+    std::vector<btTransform> poses;
+    Vector3 com(0);
+    float total = 0;
+    for (ColliderProxy* c : b.children) {
+        poses.push_back(ShapePose(*c));
+        btVector3 lo, hi;
+        c->btShape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 e = hi - lo;
+        const float w = std::max(1e-6f, e.x() * e.y() * e.z());
+        com += FromBt(poses.back().getOrigin()) * w;
+        total += w;
+    }
+    com = total > 0 ? com / total : objPos;
+    b.comLocal = ToBt(glm::conjugate(rot) * (com - objPos));
+    const btTransform frame = MakeTransform(com, rot);
+
+    b.compound.reset();
+    btCollisionShape* shape = nullptr;
+    if (!b.children.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+        for (size_t i = 0; i < b.children.size(); ++i) {
+            b.children[i]->childIndex = static_cast<int>(i);
+            b.compound->addChildShape(frame.inverse() * poses[i], b.children[i]->btShape.get());
+        }
+        shape = b.compound.get();
+    } else {
+        if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+        shape = b.empty.get();
+    }
+    if (!b.rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, btVector3(1, 1, 1));
+        info.m_friction = 0.6f;
+        b.rb = std::make_unique<btRigidBody>(info);
+        b.rb->setUserPointer(&b);
+        b.rb->setUserIndex(kBodyObject);
+    } else {
+        b.rb->setCollisionShape(shape);
+    }
+    b.rb->setWorldTransform(frame);
+    b.rb->setInterpolationWorldTransform(frame);
+    b.version = t.ChainVersion();
+    for (ColliderProxy* c : b.children) c->version = c->collider->transform().ChainVersion();
+    ReadBodyFields(b, true);
+    AddBodyToWorld(b);
+    b.rb->activate(true);
+}
+
+void PhysicsWorld::Backend::AddBodyToWorld(BodyProxy& b) {
+    if (!b.rb->isInWorld()) world->addRigidBody(b.rb.get(), 1, -1);
+}
+
+void PhysicsWorld::Backend::ReadBodyFields(BodyProxy& b, bool force) {
+    RigidBody& r = *b.body;
+    const float dt = Time::FixedDelta();
+    const bool massChanged = force || r.mass != b.mass || r.isKinematic != b.kinematic;
+    if (!massChanged && r.drag == b.drag && r.angularDrag == b.angularDrag && r.useGravity == b.gravity &&
+        r.freezeRotation == b.freeze && dt == b.fixedDt)
+        return;
+    btRigidBody& rb = *b.rb;
+    const bool readd = massChanged && rb.isInWorld();
+    if (readd) world->removeRigidBody(&rb);
+    if (massChanged) {
+        if (r.mass <= 0 && r.mass != b.mass)
+            Log::Warning("{}: rigid body mass must be above 0 (was {}); using 0.0001", r.gameObject().Path(),
+                         r.mass);
+        const float mass = std::max(r.mass, 1e-4f);
+        if (r.isKinematic) {
+            rb.setMassProps(0, btVector3(0, 0, 0));
+            rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb.setActivationState(DISABLE_DEACTIVATION);
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+        } else {
+            btVector3 inertia(0, 0, 0);
+            if (b.compound)
+                b.compound->calculateLocalInertia(mass, inertia);
+            else
+                inertia = btVector3(1, 1, 1) * (0.1f * mass);
+            rb.setMassProps(mass, inertia);
+            rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+            rb.activate(true);
+        }
+        rb.updateInertiaTensor();
+    }
+    if (r.useGravity && !r.isKinematic) {
+        rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(ToBt(gravity));
+    } else {
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(btVector3(0, 0, 0));
+    }
+    rb.setAngularFactor(r.freezeRotation ? 0.0f : 1.0f);
+    if (r.freezeRotation && !b.freeze) {
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        r.angularVelocity = Vector3(0);
+    }
+    rb.setDamping(DragToDamping(r.drag, dt), DragToDamping(r.angularDrag, dt));
+    b.mass = r.mass;
+    b.kinematic = r.isKinematic;
+    b.drag = r.drag;
+    b.angularDrag = r.angularDrag;
+    b.gravity = r.useGravity;
+    b.freeze = r.freezeRotation;
+    b.fixedDt = dt;
+    if (readd) AddBodyToWorld(b);
+}
+
+void PhysicsWorld::Backend::UpdatePose(ColliderProxy& p) {
+    const btTransform pose = ShapePose(p);
+    if (p.childIndex >= 0 && p.body && p.body->compound) {
+        btRigidBody& rb = *p.body->rb;
+        p.body->compound->updateChildTransform(p.childIndex, rb.getWorldTransform().inverse() * pose, true);
+        world->updateSingleAabb(&rb);
+        rb.activate(true);
+        return;
+    }
+    if (!p.object) return;
+    btVector3 lo0, hi0, lo1, hi1;
+    p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), lo0, hi0);
+    p.object->setWorldTransform(pose);
+    p.object->setInterpolationWorldTransform(pose);
+    world->updateSingleAabb(p.object.get());
+    if (!p.controller) ++worldChanges;
+    if (!p.trigger && !p.controller) {
+        p.object->getCollisionShape()->getAabb(pose, lo1, hi1);
+        lo0.setMin(lo1);
+        hi0.setMax(hi1);
+        WakeArea(lo0, hi0);
+    }
+}
+
+void PhysicsWorld::Backend::WakeArea(const btVector3& lo, const btVector3& hi) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (obj->getUserIndex() == kBodyObject && !obj->isStaticOrKinematicObject()) obj->activate(true);
+            return true;
+        }
+    } waker;
+    const btVector3 pad(0.05f, 0.05f, 0.05f);
+    broadphase.aabbTest(lo - pad, hi + pad, waker);
+}
+
+void PhysicsWorld::Backend::Sync(bool full) {
+    const unsigned long long g = Transform::GlobalVersion();
+    if (!full && g == syncedGlobal && fresh.empty()) {
+        if (!pendingExits.empty()) SendPendingExits();
+        return;
+    }
+    const bool moved = full || g != syncedGlobal;
+    for (auto& bp : bodies) {
+        BodyProxy& b = *bp;
+        if (full) ReadBodyFields(b, false);
+        if (!moved) continue;
+        const unsigned v = b.body->transform().ChainVersion();
+        if (v == b.version) continue;
+        // Moved by hand: a teleport for dynamic bodies, the next pose for kinematic ones.
+        const btTransform frame = BodyFrame(b);
+        b.rb->setWorldTransform(frame);
+        if (b.Dynamic()) {
+            b.rb->setInterpolationWorldTransform(frame);
+            b.rb->activate(true);
+        }
+        world->updateSingleAabb(b.rb.get());
+        ++worldChanges;
+        b.version = v;
+    }
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderProxy& p = *colliders[i];
+        const bool isFresh = p.fresh;
+        if (!moved && !isFresh) continue;
+        const unsigned v = p.collider->transform().ChainVersion();
+        if (!full && !isFresh && v == p.version) continue;
+        if (!RefreshShape(p) && v != p.version) UpdatePose(p);
+        p.version = v;
+    }
+    if (full) {
+        for (ColliderProxy* p : fresh) p->fresh = false;
+        fresh.clear();
+    }
+    syncedGlobal = g;
+    if (!pendingExits.empty()) SendPendingExits();
+}
+
+void PhysicsWorld::Backend::SendPendingExits() {
+    std::vector<TriggerPair> exits = std::move(pendingExits);
+    pendingExits.clear();
+    SendExits(exits);
+}
+
+bool PhysicsWorld::Backend::RefreshShape(ColliderProxy& p) {
+    const ColliderShape s = p.collider->Shape();
+    const std::size_t h = s.Hash();
+    if (h == p.shapeHash && p.collider->isTrigger == p.trigger) return false;
+    if (p.collider->isTrigger != p.trigger) ExitTriggersOf(p, &pendingExits);
+    Unplace(p);
+    p.shape = s;
+    p.shapeHash = h;
+    p.trigger = p.collider->isTrigger;
+    BuildShape(p);
+    Place(p);
+    ++worldChanges;
+    return true;
+}
+
+void PhysicsWorld::Backend::WriteBack(BodyProxy& b) {
+    RigidBody& r = *b.body;
+    btRigidBody& rb = *b.rb;
+    btVector3 w = rb.getAngularVelocity();
+    if (r.maxAngularVelocity >= 0 && w.length() > r.maxAngularVelocity) {
+        w *= r.maxAngularVelocity / w.length();
+        rb.setAngularVelocity(w);
+    }
+    const btTransform& tr = rb.getWorldTransform();
+    const Quaternion rot = FromBt(tr.getRotation());
+    const Vector3 objPos = FromBt(tr.getOrigin()) - rot * FromBt(b.comLocal);
+    Transform& t = r.transform();
+    t.SetPosition(objPos);
+    if (!r.freezeRotation) t.SetRotation(rot);
+    b.version = t.ChainVersion();
+    for (ColliderProxy* c : b.children) c->version = c->collider->transform().ChainVersion();
+    for (ColliderProxy* c : b.riders) {
+        UpdatePose(*c);
+        c->version = c->collider->transform().ChainVersion();
+    }
+    r.velocity = b.seenVelocity = FromBt(rb.getLinearVelocity());
+    r.angularVelocity = b.seenAngular = FromBt(rb.getAngularVelocity());
+}
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld::PhysicsWorld() : m_Backend(std::make_unique<Backend>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Get().GetSubsystem<PhysicsWorld>();
+}
+PhysicsWorld* PhysicsWorld::Find() {
+    Engine* e = Engine::Current();
+    return e ? e->FindSubsystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+    m_Gravity = g;
+    m_Backend->gravity = g;
+    m_Backend->world->setGravity(ToBt(g));
+    for (auto& b : m_Backend->bodies) {
+        b->mass = -1;  // re-read on the next step
+        if (b->rb) b->rb->activate(true);
+    }
+}
+
+void PhysicsWorld::SyncTransforms(bool full) {
+    m_Backend->Sync(full);
+}
+
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(m_Backend->colliders.size());
+}
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(m_Backend->bodies.size());
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    Backend& be = *m_Backend;
+    if (c.Proxy()) return;
+    auto proxy = std::make_unique<ColliderProxy>();
+    ColliderProxy& p = *proxy;
+    p.collider = &c;
+    p.ref = &c;
+    p.order = be.nextOrder++;
+    p.slot = be.colliders.size();
+    p.controller = dynamic_cast<CharacterController*>(&c) != nullptr;
+    c.SetProxy(&p);
+    be.colliders.push_back(std::move(proxy));
+    p.shape = c.Shape();
+    p.shapeHash = p.shape.Hash();
+    p.trigger = c.isTrigger;
+    p.version = c.transform().ChainVersion();
+    be.BuildShape(p);
+    be.Place(p);
+    be.fresh.push_back(&p);
+    if (!p.trigger) ++be.worldChanges;
+    if (p.shape.kind == ColliderShape::Kind::Mesh && p.body && p.body->Dynamic())
+        Log::Warning("{}: a non-convex mesh collider on a moving body only collides with convex shapes",
+                     c.gameObject().Path());
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    Backend& be = *m_Backend;
+    ColliderProxy* p = be.ProxyOf(c);
+    if (!p) return;
+    be.ExitTriggersOf(*p);
+    for (auto it = be.contacts.begin(); it != be.contacts.end();)
+        it = (it->first == p->order || it->second == p->order) ? be.contacts.erase(it) : std::next(it);
+    be.Unplace(*p);
+    be.fresh.erase(std::remove(be.fresh.begin(), be.fresh.end(), p), be.fresh.end());
+    if (!p->trigger) ++be.worldChanges;
+    c.SetProxy(nullptr);
+    const size_t slot = p->slot;
+    std::swap(be.colliders[slot], be.colliders.back());
+    be.colliders[slot]->slot = slot;
+    be.colliders.pop_back();
+}
+
+void PhysicsWorld::AddBody(RigidBody& r) {
+    Backend& be = *m_Backend;
+    if (r.Proxy()) return;
+    auto proxy = std::make_unique<BodyProxy>();
+    BodyProxy& b = *proxy;
+    b.body = &r;
+    b.ref = &r;
+    b.order = be.nextOrder++;
+    b.slot = be.bodies.size();
+    b.seenVelocity = r.velocity;
+    b.seenAngular = r.angularVelocity;
+    r.SetProxy(&b);
+    be.bodies.push_back(std::move(proxy));
+    be.RebuildBody(b);
+    if (b.Dynamic()) {
+        b.rb->setLinearVelocity(ToBt(r.velocity));
+        b.rb->setAngularVelocity(ToBt(r.angularVelocity));
+    }
+    // Colliders that were static until now ride on the new body.
+    for (auto& cp : be.colliders) {
+        ColliderProxy& p = *cp;
+        if (p.controller || be.RegisteredBody(*p.collider) != &b || p.body == &b) continue;
+        be.Unplace(p);
+        be.Place(p);
+    }
+    ++be.worldChanges;
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& r) {
+    Backend& be = *m_Backend;
+    BodyProxy* b = be.ProxyOf(r);
+    if (!b) return;
+    r.SetProxy(nullptr);  // no longer found by its colliders
+    std::vector<ColliderProxy*> carried = b->children;
+    carried.insert(carried.end(), b->riders.begin(), b->riders.end());
+    for (ColliderProxy* p : carried) {
+        if (p->childIndex >= 0) {
+            p->childIndex = -1;
+            p->body = nullptr;
+        } else {
+            be.Unplace(*p);
+        }
+    }
+    b->children.clear();
+    b->riders.clear();
+    if (b->rb && b->rb->isInWorld()) be.world->removeRigidBody(b->rb.get());
+    for (ColliderProxy* p : carried) be.Place(*p);
+    ++be.worldChanges;
+    const size_t slot = b->slot;
+    std::swap(be.bodies[slot], be.bodies.back());
+    be.bodies[slot]->slot = slot;
+    be.bodies.pop_back();
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    Backend& be = *m_Backend;
+    be.Sync(true);
+    for (auto& bp : be.bodies) {
+        BodyProxy& b = *bp;
+        RigidBody& r = *b.body;
+        RigidBody::Pending& pending = r.PendingForces();
+        btRigidBody& rb = *b.rb;
+        if (!b.Dynamic()) {
+            pending = {};
+            b.preStepVelocity = rb.getLinearVelocity();
+            continue;
+        }
+        if (r.velocity != b.seenVelocity) {
+            rb.setLinearVelocity(ToBt(r.velocity));
+            rb.activate(true);
+        }
+        if (r.angularVelocity != b.seenAngular && !r.freezeRotation) {
+            rb.setAngularVelocity(ToBt(r.angularVelocity));
+            rb.activate(true);
+        }
+        if (pending.any) {
+            rb.applyCentralForce(ToBt(pending.force));
+            rb.applyTorque(ToBt(pending.torque));
+            rb.applyCentralImpulse(ToBt(pending.impulse));
+            rb.applyTorqueImpulse(ToBt(pending.angularImpulse));
+            if (pending.angularAcceleration != Vector3(0)) {
+                const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
+                if (std::fabs(invI.determinant()) > 1e-12f)
+                    rb.applyTorque(invI.inverse() * ToBt(pending.angularAcceleration));
+            }
+            if (pending.angularVelocityChange != Vector3(0) && !r.freezeRotation)
+                rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(pending.angularVelocityChange));
+            rb.activate(true);
+            pending = {};
+        }
+        b.preStepVelocity = rb.getLinearVelocity();
+    }
+    be.world->stepSimulation(dt, 1, dt);
+    for (auto& bp : be.bodies) {
+        BodyProxy& b = *bp;
+        if (b.Dynamic()) {
+            if (!b.rb->isActive()) continue;
+            be.WriteBack(b);
+            be.world->updateSingleAabb(b.rb.get());
+            ++be.worldChanges;
+        } else {
+            b.body->velocity = b.seenVelocity = FromBt(b.rb->getLinearVelocity());
+            b.body->angularVelocity = b.seenAngular = FromBt(b.rb->getAngularVelocity());
+        }
+    }
+}
+
+void PhysicsWorld::AfterFixedStep() {
+    m_Backend->GatherAndDeliver();
+}
+
+}  // namespace eng

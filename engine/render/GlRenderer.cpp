@@ -1,0 +1,517 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/GpuSlot.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+namespace {
+
+unsigned g_ContextCounter = 0;
+
+void ReleaseSlot(const GpuSlot& slot, GpuKind kind) {
+    if (kind == GpuKind::Texture) {
+        if (slot.id) glDeleteTextures(1, &slot.id);
+        return;
+    }
+    if (slot.id) glDeleteVertexArrays(1, &slot.id);
+    if (slot.id2) glDeleteBuffers(1, &slot.id2);
+    if (slot.id3) glDeleteBuffers(1, &slot.id3);
+}
+
+unsigned Compile(GLenum type, const std::string& src, std::string* error) {
+    const GLuint s = glCreateShader(type);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error)
+            *error = std::string(type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned Link(const char* vs, const char* fs, bool es, std::string* error) {
+    const unsigned v = Compile(GL_VERTEX_SHADER, GlShaders::Source(vs, es), error);
+    if (!v) return 0;
+    const unsigned f = Compile(GL_FRAGMENT_SHADER, GlShaders::Source(fs, es), error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        if (error) *error = std::string("link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void SetBlend(BlendMode m) {
+    if (m == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    if (m == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+struct PixelBox {
+    int x, y, w, h;
+};
+PixelBox ToPixels(const Rect& r) {
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.width)),
+              y1 = static_cast<int>(std::lround(r.y + r.height));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+int GlRenderer::Program::Uniform(const char* name) const {
+    return glGetUniformLocation(id, name);
+}
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    if (!m_Context) return;
+    for (Program* p : {&m_Lit, &m_Dynamic, &m_Lines, &m_Overlay})
+        if (p->id) glDeleteProgram(p->id);
+    for (unsigned* vao : {&m_DynamicVao, &m_LineVao, &m_OverlayVao})
+        if (*vao) glDeleteVertexArrays(1, vao);
+    for (unsigned* vbo : {&m_DynamicVbo, &m_LineVbo, &m_OverlayVbo})
+        if (*vbo) glDeleteBuffers(1, vbo);
+    if (m_Fbo) glDeleteFramebuffers(1, &m_Fbo);
+    if (m_ColorRb) glDeleteRenderbuffers(1, &m_ColorRb);
+    if (m_DepthRb) glDeleteRenderbuffers(1, &m_DepthRb);
+    m_White.reset();
+    if (Gpu::Context() == m_Context) Gpu::SetContext(0, nullptr);
+}
+
+bool GlRenderer::CompileCheck(bool es, std::string* error) {
+    const char* pairs[][2] = {{GlShaders::kLitVertex, GlShaders::kLitFragment},
+                              {GlShaders::kDynamicVertex, GlShaders::kDynamicFragment},
+                              {GlShaders::kLineVertex, GlShaders::kLineFragment},
+                              {GlShaders::kOverlayVertex, GlShaders::kOverlayFragment}};
+    for (auto& pr : pairs) {
+        const unsigned p = Link(pr[0], pr[1], es, error);
+        if (!p) return false;
+        glDeleteProgram(p);
+    }
+    return true;
+}
+
+bool GlRenderer::Init(std::string* error) {
+    m_Lit.id = Link(GlShaders::kLitVertex, GlShaders::kLitFragment, false, error);
+    m_Dynamic.id = m_Lit.id ? Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, false, error) : 0;
+    m_Lines.id = m_Dynamic.id ? Link(GlShaders::kLineVertex, GlShaders::kLineFragment, false, error) : 0;
+    m_Overlay.id =
+        m_Lines.id ? Link(GlShaders::kOverlayVertex, GlShaders::kOverlayFragment, false, error) : 0;
+    m_Context = ++g_ContextCounter;
+    Gpu::SetContext(m_Context, &ReleaseSlot);
+    if (!m_Overlay.id) return false;
+
+    auto& u = m_LitU;
+    u.model = m_Lit.Uniform("u_Model");
+    u.viewProj = m_Lit.Uniform("u_ViewProj");
+    u.normalMatrix = m_Lit.Uniform("u_NormalMatrix");
+    u.texture = m_Lit.Uniform("u_Texture");
+    u.color = m_Lit.Uniform("u_Color");
+    u.emission = m_Lit.Uniform("u_Emission");
+    u.tilingOffset = m_Lit.Uniform("u_TilingOffset");
+    u.smoothness = m_Lit.Uniform("u_Smoothness");
+    u.flags = m_Lit.Uniform("u_Flags");
+    u.ambient = m_Lit.Uniform("u_Ambient");
+    u.cameraPos = m_Lit.Uniform("u_CameraPos");
+    u.lightCount = m_Lit.Uniform("u_LightCount");
+    u.lightPos = m_Lit.Uniform("u_LightPos");
+    u.lightDir = m_Lit.Uniform("u_LightDir");
+    u.lightColor = m_Lit.Uniform("u_LightColor");
+    u.dirLightDir = m_Lit.Uniform("u_DirLightDir");
+    u.dirLightColor = m_Lit.Uniform("u_DirLightColor");
+    u.fog = m_Lit.Uniform("u_Fog");
+    u.fogColor = m_Lit.Uniform("u_FogColor");
+
+    auto makeVao = [](unsigned& vao, unsigned& vbo, std::initializer_list<int> sizes) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        int stride = 0;
+        for (int s : sizes) stride += s;
+        int offset = 0, index = 0;
+        for (int s : sizes) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, s, GL_FLOAT, GL_FALSE, stride * 4,
+                                  reinterpret_cast<const void*>(static_cast<intptr_t>(offset * 4)));
+            offset += s;
+            ++index;
+        }
+        glBindVertexArray(0);
+    };
+    makeVao(m_DynamicVao, m_DynamicVbo, {3, 2, 4});
+    makeVao(m_LineVao, m_LineVbo, {3, 4});
+    makeVao(m_OverlayVao, m_OverlayVbo, {2, 2, 4});
+    m_White = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
+    glGetError();  // nothing here is fatal; drawing reports its own errors
+    return true;
+}
+
+void GlRenderer::EnsureTarget(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (m_Fbo && width == m_TargetW && height == m_TargetH) return;
+    if (!m_Fbo) {
+        glGenFramebuffers(1, &m_Fbo);
+        glGenRenderbuffers(1, &m_ColorRb);
+        glGenRenderbuffers(1, &m_DepthRb);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_DepthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("GL: the off-screen target {}x{} is incomplete", width, height);
+    m_TargetW = width;
+    m_TargetH = height;
+}
+
+void GlRenderer::BindTexture(const Texture* t) {
+    if (!t) t = m_White.get();
+    GpuSlot& slot = t->Gpu();
+    if (slot.context != m_Context) {
+        slot = GpuSlot{};
+        slot.context = m_Context;
+        glGenTextures(1, &slot.id);
+    }
+    glBindTexture(GL_TEXTURE_2D, slot.id);
+    if (slot.version == t->Version()) return;
+    slot.version = t->Version();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t->Pixels().data());
+    const bool repeat = t->GetWrap() == Texture::Wrap::Repeat;
+    const bool nearest = t->GetFilter() == Texture::Filter::Nearest;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    if (repeat && !nearest) {
+        // Surfaces seen at a slant need mipmaps; interface images and atlases do not.
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    }
+}
+
+bool GlRenderer::BindMesh(const Mesh& mesh) {
+    GpuSlot& slot = mesh.Gpu();
+    if (slot.context != m_Context) {
+        slot = GpuSlot{};
+        slot.context = m_Context;
+        glGenVertexArrays(1, &slot.id);
+        glGenBuffers(1, &slot.id2);
+        glGenBuffers(1, &slot.id3);
+    }
+    glBindVertexArray(slot.id);
+    if (slot.version == mesh.Version()) return true;
+    slot.version = mesh.Version();
+    const size_t n = mesh.vertices.size();
+    m_Scratch.resize(n * 8);
+    for (size_t i = 0; i < n; ++i) {
+        float* v = &m_Scratch[i * 8];
+        const Vector3 p = mesh.vertices[i];
+        const Vector3 nr = i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0);
+        const Vector2 t = i < mesh.uv.size() ? mesh.uv[i] : Vector2(0);
+        v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nr.x, v[4] = nr.y, v[5] = nr.z, v[6] = t.x, v[7] = t.y;
+    }
+    std::vector<std::uint32_t> indices = mesh.Triangles();
+    bool bad = false;
+    for (auto& i : indices)
+        if (i >= n) {
+            i = 0;  // a broken index never reaches the GPU
+            bad = true;
+        }
+    if (bad) Log::Error("Mesh {}: triangle indices beyond its {} vertices were dropped", mesh.name, n);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.id2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Scratch.size() * 4), m_Scratch.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.id3);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+                 GL_STATIC_DRAW);
+    for (int a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
+    return true;
+}
+
+void GlRenderer::SetFog(const Program& p, const FrameData& frame) {
+    const RenderSettings& s = frame.settings;
+    glUniform4f(p.Uniform("u_Fog"), static_cast<float>(s.fog), s.fogStart, s.fogEnd, s.fogDensity);
+    glUniform3f(p.Uniform("u_FogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
+}
+
+void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
+                            const std::vector<MeshDraw>& draws, bool blended, int& calls) {
+    if (draws.empty()) return;
+    const auto& u = m_LitU;
+    const Material* lastMaterial = nullptr;
+    std::array<std::uint16_t, kMaxLightsPerDraw> lastLights{};
+    int lastLightCount = -1;
+    const Mesh* lastMesh = nullptr;
+    (void)pass;
+    for (const MeshDraw& d : draws) {
+        const Material& m = *d.material;
+        if (&m != lastMaterial) {
+            lastMaterial = &m;
+            glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform3f(u.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+            glUniform4f(u.tilingOffset, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+            glUniform1f(u.smoothness, Mathf::Clamp01(m.smoothness));
+            glUniform1i(u.flags, (m.worldMapping ? 1 : 0) | (m.unlit ? 2 : 0));
+            BindTexture(m.mainTexture.get());
+            if (m.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            if (blended) SetBlend(m.blend);
+        }
+        if (d.lightCount != lastLightCount ||
+            !std::equal(d.lights.begin(), d.lights.begin() + d.lightCount, lastLights.begin())) {
+            lastLightCount = d.lightCount;
+            lastLights = d.lights;
+            float pos[4 * kMaxLightsPerDraw], dir[4 * kMaxLightsPerDraw], col[4 * kMaxLightsPerDraw];
+            for (int i = 0; i < d.lightCount; ++i) {
+                const FrameLight& l = frame.lights[d.lights[i]];
+                const bool spot = l.type == 0;
+                const float inner = std::max(l.cosInner, l.cosOuter + 1e-4f);
+                pos[i * 4 + 0] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z;
+                pos[i * 4 + 3] = inner;
+                dir[i * 4 + 0] = l.direction.x, dir[i * 4 + 1] = l.direction.y,
+                            dir[i * 4 + 2] = l.direction.z;
+                dir[i * 4 + 3] = spot ? l.cosOuter : -2.0f;
+                col[i * 4 + 0] = l.color.x, col[i * 4 + 1] = l.color.y, col[i * 4 + 2] = l.color.z;
+                col[i * 4 + 3] = l.range;
+            }
+            glUniform1i(u.lightCount, d.lightCount);
+            if (d.lightCount > 0) {
+                glUniform4fv(u.lightPos, d.lightCount, pos);
+                glUniform4fv(u.lightDir, d.lightCount, dir);
+                glUniform4fv(u.lightColor, d.lightCount, col);
+            }
+        }
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, &d.model[0][0]);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+        if (d.mesh != lastMesh) {
+            BindMesh(*d.mesh);
+            lastMesh = d.mesh;
+        }
+        size_t offset = 0;
+        for (int s = 0; s < d.subMesh; ++s) offset += d.mesh->subMeshes[s].size();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->subMeshes[d.subMesh].size()),
+                       GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset * 4));
+        ++calls;
+    }
+}
+
+void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& calls) {
+    const PixelBox vp = ToPixels(pass.viewport);
+    if (vp.w <= 0 || vp.h <= 0) return;
+    glViewport(vp.x, vp.y, vp.w, vp.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.w, vp.h);
+    glDepthMask(GL_TRUE);
+    if (pass.clearFlags == 0) {
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (pass.clearFlags == 1) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    const Matrix4 viewProj = pass.projection * pass.view;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    glUseProgram(m_Lit.id);
+    const auto& u = m_LitU;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(u.cameraPos, pass.position.x, pass.position.y, pass.position.z);
+    glUniform3f(u.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform1i(u.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (frame.directional >= 0) {
+        const FrameLight& d = frame.lights[frame.directional];
+        glUniform3f(u.dirLightDir, d.direction.x, d.direction.y, d.direction.z);
+        glUniform3f(u.dirLightColor, d.color.x, d.color.y, d.color.z);
+    } else {
+        glUniform3f(u.dirLightDir, 0, -1, 0);
+        glUniform3f(u.dirLightColor, 0, 0, 0);
+    }
+    glUniform4f(u.fog, static_cast<float>(frame.settings.fog), frame.settings.fogStart, frame.settings.fogEnd,
+                frame.settings.fogDensity);
+    glUniform3f(u.fogColor, frame.settings.fogColor.r, frame.settings.fogColor.g, frame.settings.fogColor.b);
+
+    DrawMeshes(frame, pass, pass.opaque, false, calls);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(frame, pass, pass.transparent, true, calls);
+
+    if (!pass.dynamicBatches.empty()) {
+        glUseProgram(m_Dynamic.id);
+        glUniformMatrix4fv(m_Dynamic.Uniform("u_ViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3f(m_Dynamic.Uniform("u_CameraPos"), pass.position.x, pass.position.y, pass.position.z);
+        glUniform1i(m_Dynamic.Uniform("u_Texture"), 0);
+        SetFog(m_Dynamic, frame);
+        const int additive = m_Dynamic.Uniform("u_Additive");
+        glBindVertexArray(m_DynamicVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_DynamicVbo);
+        static_assert(sizeof(DynamicVertex) == 9 * sizeof(float));
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(pass.dynamicVertices.size() * sizeof(DynamicVertex)),
+                     pass.dynamicVertices.data(), GL_STREAM_DRAW);
+        glEnable(GL_CULL_FACE);
+        for (const DynamicBatch& b : pass.dynamicBatches) {
+            SetBlend(b.blend);
+            glUniform1i(additive, b.blend == BlendMode::Additive ? 1 : 0);
+            BindTexture(b.texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++calls;
+        }
+    }
+    if (!pass.lines.empty()) {
+        glUseProgram(m_Lines.id);
+        glUniformMatrix4fv(m_Lines.Uniform("u_ViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glBindVertexArray(m_LineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_LineVbo);
+        static_assert(sizeof(LineVertex) == 7 * sizeof(float));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pass.lines.size() * sizeof(LineVertex)),
+                     pass.lines.data(), GL_STREAM_DRAW);
+        SetBlend(BlendMode::Transparent);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(pass.lines.size()));
+        ++calls;
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawOverlay(const FrameData& frame, int width, int height, int& calls) {
+    if (!frame.overlay || frame.overlay->Empty()) return;
+    const auto& quads = frame.overlay->Quads();
+    m_Scratch.clear();
+    m_Scratch.reserve(quads.size() * 6 * 8);
+    for (const DrawQuad2D& q : quads)
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            const Vector2 p = q.corners[k], t = q.uvs[k];
+            m_Scratch.insert(m_Scratch.end(),
+                             {p.x, p.y, t.x, t.y, q.color.r, q.color.g, q.color.b, q.color.a});
+        }
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Transparent);
+    glUseProgram(m_Overlay.id);
+    glUniform2f(m_Overlay.Uniform("u_Screen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(m_Overlay.Uniform("u_Texture"), 0);
+    glBindVertexArray(m_OverlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_OverlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Scratch.size() * 4), m_Scratch.data(),
+                 GL_STREAM_DRAW);
+    for (size_t i = 0; i < quads.size();) {
+        size_t j = i + 1;
+        while (j < quads.size() && quads[j].texture == quads[i].texture &&
+               quads[j].clipped == quads[i].clipped && (!quads[i].clipped || quads[j].clip == quads[i].clip))
+            ++j;
+        if (quads[i].clipped) {
+            const PixelBox c = ToPixels(quads[i].clip);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(c.x, c.y, c.w, c.h);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        BindTexture(quads[i].texture.get());
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), static_cast<GLsizei>((j - i) * 6));
+        ++calls;
+        i = j;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
+    EnsureTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    glViewport(0, 0, m_TargetW, m_TargetH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    int calls = 0;
+    for (int i = 0; i < frame.passCount; ++i) DrawPass(frame, frame.passes[i], calls);
+    DrawOverlay(frame, m_TargetW, m_TargetH, calls);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        static int reported = 0;
+        if (reported++ < 5) Log::Error("GL: error 0x{:x} while drawing a frame", static_cast<unsigned>(e));
+    }
+    return calls;
+}
+
+void GlRenderer::Present(int width, int height) {
+    if (!m_Fbo) EnsureTarget(width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_TargetW, m_TargetH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      width == m_TargetW && height == m_TargetH ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    if (!m_Fbo) return false;
+    width = m_TargetW;
+    height = m_TargetH;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace eng {
+
+struct FrameData;
+struct CameraPass;
+struct MeshDraw;
+class Mesh;
+class Texture;
+class Material;
+
+// The GL 3.3 core backend: draws frames into an off-screen target the size of the window, which
+// Present() copies to the window and Screenshot reads back. Needs a current GL context.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders; false with the GL's words on failure.
+    bool Init(std::string* error);
+    // Returns the number of draw calls made.
+    int DrawFrame(const FrameData& frame, int width, int height);
+    // Copies the last frame to the window's framebuffer (before the swap).
+    void Present(int width, int height);
+    // RGBA rows bottom to top of the last frame.
+    bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba);
+
+    // For tests: compiles every shader as `#version 300 es` too when the context accepts it.
+    static bool CompileCheck(bool es, std::string* error);
+
+private:
+    struct Program {
+        unsigned id = 0;
+        int Uniform(const char* name) const;
+    };
+    void EnsureTarget(int width, int height);
+    void BindTexture(const Texture* t);
+    void DrawPass(const FrameData& frame, const CameraPass& pass, int& calls);
+    void DrawMeshes(const FrameData& frame, const CameraPass& pass, const std::vector<MeshDraw>& draws,
+                    bool blended, int& calls);
+    bool BindMesh(const Mesh& mesh);
+    void DrawOverlay(const FrameData& frame, int width, int height, int& calls);
+    void SetFog(const Program& p, const FrameData& frame);
+
+    Program m_Lit, m_Dynamic, m_Lines, m_Overlay;
+    struct LitUniforms {
+        int model, viewProj, normalMatrix, texture, color, emission, tilingOffset, smoothness, flags, ambient,
+            cameraPos, lightCount, lightPos, lightDir, lightColor, dirLightDir, dirLightColor, fog, fogColor;
+    } m_LitU{};
+    unsigned m_DynamicVao = 0, m_DynamicVbo = 0;
+    unsigned m_LineVao = 0, m_LineVbo = 0;
+    unsigned m_OverlayVao = 0, m_OverlayVbo = 0;
+    unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0;
+    int m_TargetW = 0, m_TargetH = 0;
+    unsigned m_Context = 0;
+    std::vector<float> m_Scratch;
+    std::shared_ptr<Texture> m_White;
+};
+
+}  // namespace eng

@@ -1,0 +1,201 @@
+#include "engine/render/GlShaders.h"
+
+namespace eng::GlShaders {
+
+std::string Source(const char* body, bool es) {
+    std::string s = es ? "#version 300 es\n" : "#version 330 core\n";
+    s += "precision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
+    s += body;
+    return s;
+}
+
+// Fog shared by the lit and the unlit passes: x mode (0 off, 1 linear, 2 exp, 3 exp2), y start,
+// z end, w density.
+#define GLOAM_FOG                                                                                    \
+    "uniform vec4 u_Fog;\n"                                                                          \
+    "uniform vec3 u_FogColor;\n"                                                                     \
+    "float FogFactor(float d) {\n"                                                                   \
+    "    if (u_Fog.x < 0.5) return 1.0;\n"                                                           \
+    "    if (u_Fog.x < 1.5) return clamp((u_Fog.z - d) / max(u_Fog.z - u_Fog.y, 1e-4), 0.0, 1.0);\n" \
+    "    if (u_Fog.x < 2.5) return clamp(exp(-u_Fog.w * d), 0.0, 1.0);\n"                            \
+    "    float e = u_Fog.w * d;\n"                                                                   \
+    "    return clamp(exp(-e * e), 0.0, 1.0);\n"                                                     \
+    "}\n"
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_Uv;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProj;
+uniform mat3 u_NormalMatrix;
+out vec3 v_World;
+out vec3 v_Normal;
+out vec2 v_Uv;
+void main() {
+    vec4 w = u_Model * vec4(a_Position, 1.0);
+    v_World = w.xyz;
+    v_Normal = u_NormalMatrix * a_Normal;
+    v_Uv = a_Uv;
+    gl_Position = u_ViewProj * w;
+}
+)";
+
+const char* const kLitFragment = GLOAM_FOG R"(
+in vec3 v_World;
+in vec3 v_Normal;
+in vec2 v_Uv;
+out vec4 o_Color;
+uniform sampler2D u_Texture;
+uniform vec4 u_Color;
+uniform vec3 u_Emission;
+uniform vec4 u_TilingOffset;
+uniform float u_Smoothness;
+uniform int u_Flags;  // 1 world mapping, 2 unlit
+uniform vec3 u_Ambient;
+uniform vec3 u_CameraPos;
+uniform int u_LightCount;
+uniform vec4 u_LightPos[8];    // position, cos of the inner cone
+uniform vec4 u_LightDir[8];    // direction, cos of the outer cone (below -1: a point light)
+uniform vec4 u_LightColor[8];  // colour times intensity, range
+uniform vec3 u_DirLightDir;
+uniform vec3 u_DirLightColor;
+
+vec4 Albedo(vec3 n) {
+    if ((u_Flags & 1) != 0) {
+        // World-space mapping on the plane the surface faces most: one sample, fine for a building
+        // made of boxes and planes.
+        vec3 a = abs(n);
+        vec2 p = a.x >= a.y && a.x >= a.z ? v_World.zy : (a.y >= a.z ? v_World.xz : v_World.xy);
+        return texture(u_Texture, p * u_TilingOffset.xy + u_TilingOffset.zw);
+    }
+    return texture(u_Texture, v_Uv * u_TilingOffset.xy + u_TilingOffset.zw);
+}
+
+float Attenuation(float d, float range) {
+    float r = d / range;
+    float window = clamp(1.0 - r * r, 0.0, 1.0);
+    return window * window / (1.0 + 4.0 * r * r);
+}
+
+void main() {
+    vec3 n = normalize(v_Normal);
+    if (!gl_FrontFacing) n = -n;
+    vec4 base = Albedo(n) * u_Color;
+    vec3 toEye = u_CameraPos - v_World;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-4);
+    vec3 lit;
+    if ((u_Flags & 2) != 0) {
+        lit = base.rgb;
+    } else {
+        float shininess = mix(4.0, 128.0, u_Smoothness);
+        float specStrength = u_Smoothness * 0.5;
+        vec3 diffuse = u_Ambient;
+        vec3 spec = vec3(0.0);
+        {
+            vec3 l = -u_DirLightDir;
+            float ndl = max(dot(n, l), 0.0);
+            diffuse += u_DirLightColor * ndl;
+            if (ndl > 0.0) spec += u_DirLightColor * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+        }
+        for (int i = 0; i < 8; ++i) {
+            if (i >= u_LightCount) break;
+            vec3 d = u_LightPos[i].xyz - v_World;
+            float len = length(d);
+            vec3 l = d / max(len, 1e-4);
+            float a = Attenuation(len, u_LightColor[i].w);
+            if (u_LightDir[i].w >= -1.0) {
+                float c = dot(-l, u_LightDir[i].xyz);
+                a *= smoothstep(u_LightDir[i].w, u_LightPos[i].w, c);
+            }
+            if (a <= 0.0) continue;
+            float ndl = max(dot(n, l), 0.0);
+            vec3 c = u_LightColor[i].rgb * a;
+            diffuse += c * ndl;
+            if (ndl > 0.0) spec += c * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+        }
+        lit = base.rgb * diffuse + spec * specStrength;
+    }
+    lit += u_Emission;
+    o_Color = vec4(mix(u_FogColor, lit, FogFactor(dist)), base.a);
+}
+)";
+
+const char* const kDynamicVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+uniform mat4 u_ViewProj;
+uniform vec3 u_CameraPos;
+out vec2 v_Uv;
+out vec4 v_Color;
+out float v_Dist;
+void main() {
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    v_Dist = length(a_Position - u_CameraPos);
+    gl_Position = u_ViewProj * vec4(a_Position, 1.0);
+}
+)";
+
+const char* const kDynamicFragment = GLOAM_FOG R"(
+in vec2 v_Uv;
+in vec4 v_Color;
+in float v_Dist;
+out vec4 o_Color;
+uniform sampler2D u_Texture;
+uniform int u_Additive;
+void main() {
+    vec4 c = texture(u_Texture, v_Uv) * v_Color;
+    float f = FogFactor(v_Dist);
+    if (u_Additive != 0)
+        c.rgb *= f;
+    else
+        c.rgb = mix(u_FogColor, c.rgb, f);
+    o_Color = c;
+}
+)";
+
+const char* const kLineVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec4 a_Color;
+uniform mat4 u_ViewProj;
+out vec4 v_Color;
+void main() {
+    v_Color = a_Color;
+    gl_Position = u_ViewProj * vec4(a_Position, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(
+in vec4 v_Color;
+out vec4 o_Color;
+void main() { o_Color = v_Color; }
+)";
+
+const char* const kOverlayVertex = R"(
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+uniform vec2 u_Screen;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    gl_Position = vec4(a_Position / u_Screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(
+in vec2 v_Uv;
+in vec4 v_Color;
+out vec4 o_Color;
+uniform sampler2D u_Texture;
+void main() { o_Color = texture(u_Texture, v_Uv) * v_Color; }
+)";
+
+#undef GLOAM_FOG
+
+}  // namespace eng::GlShaders

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace eng::GlShaders {
+
+// Shader bodies shared by desktop GL 3.3 core and GLSL ES 3.00: only the first line differs, so
+// they use nothing outside the common subset (explicit precision, `in`/`out`, texture()).
+std::string Source(const char* body, bool es);
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kDynamicVertex;
+extern const char* const kDynamicFragment;
+extern const char* const kLineVertex;
+extern const char* const kLineFragment;
+extern const char* const kOverlayVertex;
+extern const char* const kOverlayFragment;
+
+}  // namespace eng::GlShaders

@@ -1,0 +1,92 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+
+namespace eng {
+
+class Mesh;
+class Texture;
+class DrawList2D;
+
+enum class LightType;
+enum class CameraClearFlags;
+
+// One frame as the backends see it: built by RenderSystem from the scene, drawn by the GL backend,
+// counted by the recorder. Kept between frames so its vectors keep their capacity.
+struct FrameLight {
+    int type = 0;  // LightType
+    Vector3 position{0};
+    Vector3 direction{0, 0, 1};
+    Vector3 color{1};  // colour times intensity
+    float range = 10;
+    float cosOuter = 0, cosInner = 0;
+};
+
+constexpr int kMaxLightsPerDraw = 8;
+
+struct MeshDraw {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    Matrix4 model{1};
+    float depth = 0;  // distance along the view, for sorting
+    std::array<std::uint16_t, kMaxLightsPerDraw> lights{};
+    int lightCount = 0;
+    int directional = -1;  // index into FrameData::lights
+};
+
+// World-space triangles drawn unlit: particles, trails, 3D text.
+struct DynamicVertex {
+    Vector3 position;
+    Vector2 uv;
+    Color color;
+};
+struct DynamicBatch {
+    const Texture* texture = nullptr;
+    BlendMode blend = BlendMode::Transparent;
+    std::uint32_t first = 0, count = 0;  // vertices, three per triangle
+    float depth = 0;
+    enum class Kind { Particles, Trail, Text } kind = Kind::Particles;
+};
+
+struct LineVertex {
+    Vector3 position;
+    Color color;
+};
+
+struct CameraPass {
+    Matrix4 view{1}, projection{1};
+    Vector3 position{0};
+    Rect viewport;       // pixels, origin bottom-left
+    int clearFlags = 0;  // CameraClearFlags
+    Color clearColor;
+    std::vector<MeshDraw> opaque, transparent;
+    std::vector<DynamicVertex> dynamicVertices;
+    std::vector<DynamicBatch> dynamicBatches;  // back to front
+    std::vector<LineVertex> lines;
+    void Clear() {
+        opaque.clear();
+        transparent.clear();
+        dynamicVertices.clear();
+        dynamicBatches.clear();
+        lines.clear();
+    }
+};
+
+struct FrameData {
+    Vector2 screenSize{1280, 720};
+    std::vector<FrameLight> lights;
+    int directional = -1;  // the brightest directional light, index into lights
+    Color ambient;
+    RenderSettings settings;
+    std::vector<CameraPass> passes;
+    int passCount = 0;  // passes in use; the rest keep their capacity
+    const DrawList2D* overlay = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace eng {
+
+// What one frame drew (or, headless, would have drawn); the same counts on every backend.
+struct RenderStats {
+    long frame = -1;
+    int cameras = 0;    // camera passes
+    int renderers = 0;  // mesh renderers drawn, summed over passes
+    int culled = 0;     // mesh renderers outside a pass's view or culling mask
+    int drawCalls = 0;
+    int triangles = 0;
+    int lights = 0;  // enabled directional, point and spot lights in the scene
+    int ambientLights = 0;
+    int particleSystems = 0;  // systems with live particles
+    int particles = 0;        // live particles
+    int trails = 0;
+    int textMeshes = 0;
+    int debugLines = 0;
+    int overlayQuads = 0;
+    int overlayDrawCalls = 0;
+    int glDrawCalls = -1;  // what the GL backend really issued; -1 headless
+};
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/app/DesktopBackend.h"
+#include "engine/render/RenderSurface.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class GlRenderer;
+
+// The desktop window: SDL2 with a GL 3.3 core context. While open it is the render surface the
+// render system draws on.
+class SdlDesktopBackend : public DesktopBackend, public RenderSurface {
+public:
+    SdlDesktopBackend();
+    ~SdlDesktopBackend() override;
+
+    bool Open(const WindowOptions& options, std::string* error) override;
+    bool PumpEvents() override;
+    void Present() override;
+    bool Screenshot(const std::string& pngPath) override;
+    void Close() override;
+
+    Vector2 PixelSize() const override;
+    int DrawFrame(const FrameData& frame) override;
+
+    bool IsFullscreen() const { return m_Fullscreen; }
+    void SetFullscreen(bool on);
+    bool HasFocus() const { return m_Focused; }
+    SDL_Window* NativeWindow() const { return m_Window; }
+
+private:
+    void DeliverFocus(bool focused);
+
+    SDL_Window* m_Window = nullptr;
+    void* m_Context = nullptr;
+    std::unique_ptr<GlRenderer> m_Renderer;
+    bool m_Quit = false;
+    bool m_Fullscreen = false;
+    bool m_Focused = true;
+    bool m_VideoInit = false;
+};
+
+}  // namespace eng

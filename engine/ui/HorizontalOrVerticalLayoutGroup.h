@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/ui/LayoutGroup.h"
+
+namespace eng {
+
+// Children in one row or column, in sibling order (a column runs top to bottom).
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+public:
+    static void Describe(TypeBuilder<HorizontalOrVerticalLayoutGroup>& d);
+
+    float spacing = 0;
+    bool childControlWidth = true;
+    bool childControlHeight = true;
+    bool childForceExpandWidth = true;
+    bool childForceExpandHeight = true;
+
+    void Arrange(const Rect& self) override;
+
+protected:
+    virtual bool Vertical() const = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,143 @@
+#include "engine/ui/Image.h"
+
+#include <cmath>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/ui/UiRect.h"
+
+namespace eng {
+namespace {
+
+Vector2 Lerp2(const eng::Rect& r, Vector2 t) {
+    return {r.x + r.width * t.x, r.y + r.height * t.y};
+}
+
+Image::Piece MakePiece(const eng::Rect& rect, const eng::Rect& uv, const Vector2 (&t)[4]) {
+    Image::Piece p;
+    for (int i = 0; i < 4; ++i) {
+        p.corners[i] = Lerp2(rect, t[i]);
+        p.uvs[i] = Lerp2(uv, t[i]);
+    }
+    return p;
+}
+
+// Where a ray from the centre at `degrees` leaves the square [-1, 1]².
+Vector2 SquareEdge(float degrees) {
+    const float a = degrees * Mathf::Deg2Rad;
+    const Vector2 d{std::cos(a), std::sin(a)};
+    return d / std::max(std::fabs(d.x), std::fabs(d.y));
+}
+
+}  // namespace
+
+void Image::Describe(TypeBuilder<Image>& d) {
+    d.Inherit<Graphic>();
+    d.Field("sprite", &Image::sprite);
+    d.Field("imageType", &Image::type);  // "type" names the component in scene files
+    d.Field("fillMethod", &Image::fillMethod);
+    d.Field("fillOrigin", &Image::fillOrigin);
+    d.Field("fillAmount", &Image::fillAmount);
+    d.Field("fillClockwise", &Image::fillClockwise);
+    d.Field("preserveAspect", &Image::preserveAspect);
+}
+ENG_REGISTER_TYPE(Image, "eng::Image");
+
+eng::Rect Image::PictureRect(const eng::Rect& local) const {
+    if (!preserveAspect || !sprite || sprite->Size().x <= 0 || sprite->Size().y <= 0 || local.width <= 0 ||
+        local.height <= 0)
+        return local;
+    const float spriteRatio = sprite->Size().x / sprite->Size().y;
+    const float rectRatio = local.width / local.height;
+    const UiRect* r = GetRect();
+    const Vector2 pivot = r ? r->pivot : Vector2(0.5f);
+    eng::Rect out = local;
+    if (spriteRatio > rectRatio) {
+        out.height = local.width / spriteRatio;
+        out.y += (local.height - out.height) * pivot.y;
+    } else {
+        out.width = local.height * spriteRatio;
+        out.x += (local.width - out.width) * pivot.x;
+    }
+    return out;
+}
+
+std::vector<Image::Piece> Image::Pieces(const eng::Rect& local) const {
+    std::vector<Piece> out;
+    const eng::Rect rect = PictureRect(local);
+    const eng::Rect uv = sprite ? sprite->UvRect() : eng::Rect{0, 0, 1, 1};
+    const float fill = std::isfinite(fillAmount) ? Mathf::Clamp01(fillAmount) : 0.0f;
+    if (type == ImageType::Simple || fill >= 1.0f) {
+        out.push_back(MakePiece(rect, uv, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+        return out;
+    }
+    if (fill <= 0) return out;
+    switch (fillMethod) {
+        case FillMethod::Horizontal: {
+            const float a = fillOrigin == 1 ? 1 - fill : 0, b = fillOrigin == 1 ? 1 : fill;
+            out.push_back(MakePiece(rect, uv, {{a, 0}, {b, 0}, {b, 1}, {a, 1}}));
+            break;
+        }
+        case FillMethod::Vertical: {
+            const float a = fillOrigin == 1 ? 1 - fill : 0, b = fillOrigin == 1 ? 1 : fill;
+            out.push_back(MakePiece(rect, uv, {{0, a}, {1, a}, {1, b}, {0, b}}));
+            break;
+        }
+        case FillMethod::Radial360: {
+            // A pie around the centre, measured in the rect's own proportions so that a quarter
+            // always covers one quadrant whatever the aspect.
+            static const float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+            const float start = kStart[Mathf::Clamp(fillOrigin, 0, 3)];
+            const float sweep = fill * 360.0f * (fillClockwise ? -1.0f : 1.0f);
+            const float end = start + sweep;
+            std::vector<float> angles{start};
+            if (sweep > 0) {
+                for (float c = 45 + 90 * (std::floor((start - 45) / 90) + 1); c < end; c += 90)
+                    angles.push_back(c);
+            } else {
+                for (float c = 45 + 90 * (std::ceil((start - 45) / 90) - 1); c > end; c -= 90)
+                    angles.push_back(c);
+            }
+            angles.push_back(end);
+            auto toUnit = [](Vector2 n) { return (n + Vector2(1)) * 0.5f; };
+            const Vector2 centre = toUnit({0, 0});
+            for (size_t i = 0; i + 1 < angles.size(); ++i) {
+                Vector2 a = toUnit(SquareEdge(angles[i])), b = toUnit(SquareEdge(angles[i + 1]));
+                if (sweep < 0) std::swap(a, b);  // keep corners counter-clockwise
+                out.push_back(MakePiece(rect, uv, {centre, a, b, b}));
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+void Image::SetNativeSize() {
+    UiRect* r = GetRect();
+    if (!r || !sprite) return;
+    r->anchorMax = r->anchorMin;
+    r->sizeDelta = sprite->Size();
+}
+
+void Image::Populate(DrawList2D& out, const UiGeometry& geometry, float alpha) const {
+    Color c = DrawColor();
+    c.a *= alpha;
+    if (c.a <= 0) return;
+    const TextureHandle tex = sprite ? sprite->Handle() : TextureHandle();
+    for (const Piece& p : Pieces(geometry.local)) {
+        DrawQuad2D q;
+        for (int i = 0; i < 4; ++i) {
+            q.corners[i] = geometry.toScreen.Apply(p.corners[i]);
+            q.uvs[i] = p.uvs[i];
+        }
+        q.color = c;
+        q.texture = tex;
+        out.Add(std::move(q));
+    }
+}
+
+Vector2 Image::PreferredSize(float) const {
+    return sprite ? sprite->Size() : Vector2(-1, -1);
+}
+
+}  // namespace eng

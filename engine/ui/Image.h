@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiEnums.h"
+
+namespace eng {
+
+// A picture (or a plain colour without one) filling its rect; the filled type shows part of it:
+// horizontally or vertically from one edge, or a pie from one side (radial).
+class Image : public Graphic {
+public:
+    static void Describe(TypeBuilder<Image>& d);
+
+    std::shared_ptr<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    float fillAmount = 1;  // 0..1, clamped when drawn
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    // One drawn piece in the rect's own frame; a triangle repeats its last corner.
+    struct Piece {
+        Vector2 corners[4];
+        Vector2 uvs[4];
+    };
+    // What this image draws inside `local` (its rect in its own frame).
+    std::vector<Piece> Pieces(const eng::Rect& local) const;
+    // The rect the picture occupies (the whole rect, or its aspect-kept part).
+    eng::Rect PictureRect(const eng::Rect& local) const;
+    // Size the rect to the sprite's pixels.
+    void SetNativeSize();
+
+    void Populate(DrawList2D& out, const UiGeometry& geometry, float alpha) const override;
+    Vector2 PreferredSize(float availableWidth) const override;
+};
+
+}  // namespace eng

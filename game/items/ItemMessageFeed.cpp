@@ -1,0 +1,39 @@
+#include "game/items/ItemMessageFeed.h"
+
+#include "engine/core/Log.h"
+
+namespace Tavrin {
+
+namespace {
+
+struct FeedState {
+    ItemMessageFeed::Sink sink;
+    std::string last;
+};
+
+FeedState& State() {
+    static FeedState state;
+    return state;
+}
+
+}  // namespace
+
+void ItemMessageFeed::Push(const std::string& text, eng::Color color, int lineHeight) {
+    FeedState& s = State();
+    s.last = text;
+    eng::Log::Info("[Message] {}", text);
+    if (s.sink) {
+        const Sink sink = s.sink;  // the sink may unplug itself
+        sink(text, color, lineHeight);
+    }
+}
+
+void ItemMessageFeed::SetSink(Sink sink) {
+    State().sink = std::move(sink);
+}
+
+const std::string& ItemMessageFeed::LastMessage() {
+    return State().last;
+}
+
+}  // namespace Tavrin
