@@ -220,8 +220,9 @@ void Inventory::DropItem(const std::shared_ptr<SaveableItem>& item, float height
     const float height = m_DropOffset.y * heightFactor;
     // The wall test follows the path the item is about to take: where the owner faces, at the height
     // it is put down at. Trigger volumes are not walls.
-    const bool wall = eng::Physics::Raycast(origin + owner.TransformDirection({0, height, 0}), owner.Forward(),
-                                            nullptr, m_DropOffset.z, m_WallsLayer, eng::TriggerMode::Ignore);
+    const bool wall =
+        eng::Physics::Raycast(origin + owner.TransformDirection({0, height, 0}), owner.Forward(), nullptr,
+                              m_DropOffset.z, m_WallsLayer, eng::TriggerMode::Ignore);
     eng::Vector3 position;
     eng::Quaternion rotation;
     if (wall) {

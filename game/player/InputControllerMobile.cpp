@@ -10,6 +10,12 @@
 
 namespace Tavrin {
 
+namespace {
+// A finger's smoothed drag adds up to twice the distance it moved (each frame the pad reports all
+// that is left and then takes in half of it), so one pixel of mouse motion counts as two.
+constexpr float kFingerDragGain = 2;
+}  // namespace
+
 void InputControllerMobile::Describe(eng::TypeBuilder<InputControllerMobile>& d) {
     d.Field("RController", &InputControllerMobile::RController);
     d.Field("touchAim", &InputControllerMobile::touchAim);
@@ -54,12 +60,13 @@ eng::Vector2 InputControllerMobile::DesktopLookDrag() const {
             eng::Input::HasAxis("Look X")
                 ? eng::Vector2(eng::Input::GetAxisRaw("Look X"), eng::Input::GetAxisRaw("Look Y"))
                 : eng::Input::MouseDelta();
-        drag += eng::Vector2(mouse.x, -mouse.y);
+        drag += eng::Vector2(mouse.x, -mouse.y) * kFingerDragGain;
     }
     if (eng::Input::HasAxis("Look Stick X")) {
         const eng::Vector2 stick(eng::Input::GetAxisRaw("Look Stick X"),
                                  eng::Input::GetAxisRaw("Look Stick Y"));
-        drag += eng::Vector2(stick.x, -stick.y) * (m_StickLookSpeed * eng::Time::UnscaledDelta());
+        drag += eng::Vector2(stick.x, -stick.y) *
+                (m_StickLookSpeed * eng::Time::UnscaledDelta() * kFingerDragGain);
     }
     return drag;
 }
@@ -68,6 +75,7 @@ void InputControllerMobile::OnUpdate() {
     aimdir = touchAim.OnDragDirectionMultiTouch(true);
     touchShoot.OnDragDirectionMultiTouch(true);
     aimdir += DesktopLookDrag();
+    if (!RController) RController.Reset(gameObject().GetComponent<RotationController>());
     // Interface y grows downwards; the look turns up for an upward drag.
     if (RotationController* controller = RController.get())
         controller->mouseDirection = eng::Vector2(aimdir.x, -aimdir.y) * TouchSensMult;

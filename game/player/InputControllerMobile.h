@@ -18,7 +18,7 @@ class RotationController;
 
 // The look pad: a finger dragging in `touchAim` turns the view through the rotation controller on
 // the same object. On desktop the locked mouse and the gamepad's right stick feed the same look
-// input, so that one pixel of mouse motion turns the view as far as one pixel of finger drag.
+// input, so that one pixel of mouse motion turns the view as far as a finger moved by one pixel.
 class InputControllerMobile : public eng::Component {
 public:
     static void Describe(eng::TypeBuilder<InputControllerMobile>& d);
@@ -32,8 +32,9 @@ public:
     std::shared_ptr<eng::Texture> ImgButton;
     float TouchSensMult = 0.05f;
     eng::Vector2 aimdir{0};
-    // Desktop: pixels of drag per second that the right stick gives at full tilt.
-    float m_StickLookSpeed = 800;
+    // Desktop: how many pixels per second a finger would move to turn the view as fast as the right
+    // stick does at full tilt.
+    float m_StickLookSpeed = 400;
 
     void OnCreate() override;
     void OnEnable() override;

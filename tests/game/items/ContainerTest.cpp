@@ -13,7 +13,7 @@
 #include "game/items/ItemSlot.h"
 #include "game/items/ItemText.h"
 #include "game/items/SaveableItem.h"
-#include "items/ItemsFixture.h"
+#include "game/items/ItemsFixture.h"
 
 namespace items_test {
 namespace {
@@ -96,7 +96,11 @@ TEST_F(ContainerTest, AddingByNameStacksUpToOneStackSizePerContainer) {
         int total;
     };
     const Case cases[] = {
-        {"25 held, then 10 more", 3, {{"Rounds", 25, 25}, {"Rounds", 10, 5}, {"Rounds", 10, 0}}, "Rounds", 30},
+        {"25 held, then 10 more",
+         3,
+         {{"Rounds", 25, 25}, {"Rounds", 10, 5}, {"Rounds", 10, 0}},
+         "Rounds",
+         30},
         {"one big add is capped", 2, {{"Rounds", 45, 30}}, "Rounds", 30},
         {"small stacks", 2, {{"Shells", 3, 3}, {"Shells", 3, 2}}, "Shells", 5},
         {"non-stacking: one per container", 3, {{"Gun", 1, 1}, {"Gun", 1, 0}, {"Gun", 4, 0}}, "Gun", 1},
@@ -108,7 +112,8 @@ TEST_F(ContainerTest, AddingByNameStacksUpToOneStackSizePerContainer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ItemContainer box("Box", c.slots, F::AmmoPouch);
-        for (const auto& s : c.steps) EXPECT_EQ(box.AddItem(s.name, s.amount), s.returned) << s.name << " " << s.amount;
+        for (const auto& s : c.steps)
+            EXPECT_EQ(box.AddItem(s.name, s.amount), s.returned) << s.name << " " << s.amount;
         EXPECT_EQ(box.GetItemCount(c.counted), c.total);
     }
     ItemContainer weapons("Holster", 2, F::Hotbar, {"Weapons"});
@@ -123,7 +128,7 @@ TEST_F(ContainerTest, SingleUnitsPreferTheSelectedSlot) {
         int expectedSlot;
     };
     const Case cases[] = {
-        {2, {}, 2}, {1, {1}, 0}, {1, {0, 1}, 2}, {99, {}, 3},  // beyond the last: the last slot first
+        {2, {}, 2},  {1, {1}, 0},  {1, {0, 1}, 2}, {99, {}, 3},  // beyond the last: the last slot first
         {-5, {}, 0}, {99, {3}, 0},
     };
     for (const auto& c : cases) {
@@ -152,7 +157,7 @@ TEST_F(ContainerTest, AStackThatPartlyFitsKeepsTheRemainder) {
         int units, left, total;
     };
     const Case cases[] = {
-        {26, 12, true, 4, 8, 30},  // only 4 fit: 8 stay on the offered instance
+        {26, 12, true, 4, 8, 30},   // only 4 fit: 8 stay on the offered instance
         {0, 12, true, 12, 12, 12},  // all fit: the offered instance is not placed, so it keeps its count
         {30, 12, false, 0, 12, 30},
     };
@@ -188,7 +193,7 @@ TEST_F(ContainerTest, StacksGrowAndShrinkWithinTheirBounds) {
         int left;  // 0: the slot was emptied
     };
     const Case removals[] = {
-        {"whole stack", 3, 3, 3, 0}, {"part of a stack", 5, 3, 3, 2}, {"more than held", 2, 9, 2, 0},
+        {"whole stack", 3, 3, 3, 0}, {"part of a stack", 5, 3, 3, 2},    {"more than held", 2, 9, 2, 0},
         {"nothing", 4, 0, 0, 4},     {"a negative amount", 4, -3, 0, 4},
     };
     for (const auto& c : removals) {
@@ -203,7 +208,10 @@ TEST_F(ContainerTest, StacksGrowAndShrinkWithinTheirBounds) {
         int count, amount, added, after;
     };
     const AddCase adds[] = {
-        {"Rounds", 25, 10, 5, 30}, {"Rounds", 30, 1, 0, 30}, {"Rounds", 10, -4, 0, 10}, {"Gun", 1, 3, 0, 1},
+        {"Rounds", 25, 10, 5, 30},
+        {"Rounds", 30, 1, 0, 30},
+        {"Rounds", 10, -4, 0, 10},
+        {"Gun", 1, 3, 0, 1},
     };
     for (const auto& c : adds) {
         auto slot = std::make_shared<ItemSlot>();
@@ -245,15 +253,21 @@ TEST_F(ContainerTest, OneChangeNotifiesEveryLevelOnceInChainOrder) {
         int property, stack, slotAndContainer;
     };
     const Case cases[] = {
-        {"SetValue", [](ItemContainer&, SaveableItem& i) { i.GetProperty("Ammo")->SetValue({5, 12}); }, 1, 0, 1},
-        {"AdjustValue", [](ItemContainer&, SaveableItem& i) { i.GetProperty("Ammo")->AdjustValue(-1, 0, 12); }, 1,
-         0, 1},
+        {"SetValue",
+         [](ItemContainer&, SaveableItem& i) {
+             i.GetProperty("Ammo")->SetValue({5, 12});
+         },
+         1, 0, 1},
+        {"AdjustValue",
+         [](ItemContainer&, SaveableItem& i) { i.GetProperty("Ammo")->AdjustValue(-1, 0, 12); }, 1, 0, 1},
         {"stack write", [](ItemContainer&, SaveableItem& i) { i.SetCurrentStackSize(7); }, 0, 1, 1},
         {"AddToStack", [](ItemContainer& c, SaveableItem&) { c.Item(0)->AddToStack(2); }, 0, 1, 1},
-        {"partial RemoveFromStack", [](ItemContainer& c, SaveableItem&) { c.Item(0)->RemoveFromStack(2); }, 0, 1, 2},
-        {"whole RemoveFromStack", [](ItemContainer& c, SaveableItem&) { c.Item(0)->RemoveFromStack(99); }, 0, 0, 1},
-        {"SetItem of the same item", [](ItemContainer& c, SaveableItem&) { c.Item(0)->SetItem(c.Item(0)->Item()); },
-         0, 0, 1},
+        {"partial RemoveFromStack", [](ItemContainer& c, SaveableItem&) { c.Item(0)->RemoveFromStack(2); }, 0,
+         1, 2},
+        {"whole RemoveFromStack", [](ItemContainer& c, SaveableItem&) { c.Item(0)->RemoveFromStack(99); }, 0,
+         0, 1},
+        {"SetItem of the same item",
+         [](ItemContainer& c, SaveableItem&) { c.Item(0)->SetItem(c.Item(0)->Item()); }, 0, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -301,7 +315,8 @@ TEST_F(ContainerTest, OneChangeNotifiesEveryLevelOnceInChainOrder) {
 
 TEST_F(ContainerTest, AFailingListenerDoesNotStopTheChange) {
     ItemContainer box("Box", 2, F::Storage);
-    box.Changed.AddListener([](const std::shared_ptr<ItemSlot>&) { throw std::runtime_error("broken panel"); });
+    box.Changed.AddListener(
+        [](const std::shared_ptr<ItemSlot>&) { throw std::runtime_error("broken panel"); });
     eng::LogCapture log;
     auto gun = Make("Gun");
     EXPECT_TRUE(box.AddItem(gun));
@@ -319,9 +334,10 @@ TEST_F(ContainerTest, DescriptionsAreFilledWithThePropertyValues) {
     };
     for (const Case c : {Case{0, "Rounds 7, mode 2"}, {1, ""}, {2, "Plain text"}, {-1, ""}, {3, ""}})
         EXPECT_EQ(gun->GetDescription(c.index), c.text) << c.index;
-    EXPECT_EQ(log.Count("[SavableItem] - You tried to access a property through the item description, but the "
-                        "property doesn't exist. The item name is: Gun"),
-              1);
+    EXPECT_EQ(
+        log.Count("[SavableItem] - You tried to access a property through the item description, but the "
+                  "property doesn't exist. The item name is: Gun"),
+        1);
 
     struct FormatCase {
         const char* text;
@@ -329,9 +345,9 @@ TEST_F(ContainerTest, DescriptionsAreFilledWithThePropertyValues) {
     };
     const std::vector<std::string> args{"12", "two"};
     const FormatCase formats[] = {
-        {"{0}/{1}", "12/two"}, {"{{0}} {0}", "{0} 12"}, {"{1:F2}", "two"}, {"{2}", std::nullopt},
-        {"{0", std::nullopt},  {"0}", std::nullopt},    {"{x}", std::nullopt}, {"%s %n", "%s %n"},
-        {"", ""},
+        {"{0}/{1}", "12/two"}, {"{{0}} {0}", "{0} 12"}, {"{1:F2}", "two"},
+        {"{2}", std::nullopt}, {"{0", std::nullopt},    {"0}", std::nullopt},
+        {"{x}", std::nullopt}, {"%s %n", "%s %n"},      {"", ""},
     };
     for (const auto& f : formats) EXPECT_EQ(Tavrin::ItemText::Format(f.text, args), f.result) << f.text;
 }
@@ -359,7 +375,8 @@ TEST_F(ContainerTest, ANewInstanceClampsItsCountAndClonesItsValues) {
         const char* item;
         int asked, count;
     };
-    for (const Case c : {Case{"Rounds", 0, 1}, {"Rounds", -3, 1}, {"Rounds", 31, 30}, {"Rounds", 17, 17}, {"Gun", 4, 1}})
+    for (const Case c :
+         {Case{"Rounds", 0, 1}, {"Rounds", -3, 1}, {"Rounds", 31, 30}, {"Rounds", 17, 17}, {"Gun", 4, 1}})
         EXPECT_EQ(Make(c.item, c.asked)->CurrentStackSize(), c.count) << c.item << " " << c.asked;
     auto gun = Make("Gun");
     EXPECT_NE(gun->GetProperty("Ammo"), Data("Gun").Properties()[0]);

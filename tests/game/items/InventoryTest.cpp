@@ -17,7 +17,7 @@
 #include "game/items/ItemPickup.h"
 #include "game/items/ItemSlot.h"
 #include "game/items/SaveableItem.h"
-#include "items/ItemsFixture.h"
+#include "game/items/ItemsFixture.h"
 
 namespace items_test {
 namespace {
@@ -74,18 +74,18 @@ TEST_F(InventoryTest, StartingContainersComeFromTheirGenerators) {
     auto holster = inv.GetContainerWithName("Holster");
     EXPECT_EQ(holster->Flag(), F::Hotbar);
     EXPECT_EQ(holster->Item(0)->Item()->Name(), "Gun");
-    EXPECT_FALSE(holster->Item(1)->HasItem());                // Empty
-    EXPECT_EQ(holster->Item(2)->Item()->Name(), "Medkit");    // starting items skip admission
-    EXPECT_FALSE(holster->Item(3)->HasItem());                // unknown item
+    EXPECT_FALSE(holster->Item(1)->HasItem());              // Empty
+    EXPECT_EQ(holster->Item(2)->Item()->Name(), "Medkit");  // starting items skip admission
+    EXPECT_FALSE(holster->Item(3)->HasItem());              // unknown item
     auto pouch = inv.GetContainerWithName("Pouch");
-    EXPECT_EQ(pouch->Flag(), F::AmmoPouch);                   // the generator's default kind
+    EXPECT_EQ(pouch->Flag(), F::AmmoPouch);  // the generator's default kind
     ASSERT_TRUE(pouch->Item(0)->HasItem());
     const auto& first = *pouch->Item(0)->Item();
     EXPECT_EQ(first.Data()->Category(), "Ammo");
     EXPECT_GE(first.CurrentStackSize(), 3);
     EXPECT_LE(first.CurrentStackSize(), first.Data()->StackSize());
-    EXPECT_TRUE(pouch->Item(1)->HasItem());                   // a random item of a random category
-    EXPECT_EQ(pouch->Count(), 2);                             // the third generator had no slot
+    EXPECT_TRUE(pouch->Item(1)->HasItem());  // a random item of a random category
+    EXPECT_EQ(pouch->Count(), 2);            // the third generator had no slot
     EXPECT_EQ(inv.GetContainerWithName("Tiny")->Count(), 0);
 }
 
@@ -207,7 +207,8 @@ TEST_F(InventoryTest, ADroppedItemBecomesAPickupOfTheSameInstance) {
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(body->isKinematic);
     auto* own = eng::GameObject::Find("Player")->GetComponent<eng::CharacterController>();
-    EXPECT_TRUE(eng::Physics::GetIgnoreCollision(*own, *pickups[0]->gameObject().GetComponent<eng::Collider>()));
+    EXPECT_TRUE(
+        eng::Physics::GetIgnoreCollision(*own, *pickups[0]->gameObject().GetComponent<eng::Collider>()));
 }
 
 // Real rays against real walls: the item goes in front of the owner, or just behind it when a wall is
@@ -243,12 +244,23 @@ TEST_F(InventoryTest, DropPlacementAgainstWalls) {
         {"wall beyond the drop distance", 0, wallFar, "", {0, 0, 0.8f}, true},
         {"not a walls layer", 0, otherLayer, "", {0, 0, 0.8f}, true},
         {"trigger volumes are not walls", 0, trigger, "", {0, 0, 0.8f}, true},
-        {"tested at the drop height", 0, lowWall, R"(, "m_DropOffset": [0, 0.6, 0.8])", {0, 0.6f, 0.8f}, true},
-        {"wall at the drop height", 0, wallAhead, R"(, "m_DropOffset": [0.3, 0.6, 0.8])", {0, 0.6f, -0.2f}, false},
+        {"tested at the drop height",
+         0,
+         lowWall,
+         R"(, "m_DropOffset": [0, 0.6, 0.8])",
+         {0, 0.6f, 0.8f},
+         true},
+        {"wall at the drop height",
+         0,
+         wallAhead,
+         R"(, "m_DropOffset": [0.3, 0.6, 0.8])",
+         {0, 0.6f, -0.2f},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string pose = R"("position": [0, 1, 0], "rotation": [0, )" + std::to_string(c.yaw) + ", 0]";
+        const std::string pose =
+            R"("position": [0, 1, 0], "rotation": [0, )" + std::to_string(c.yaw) + ", 0]";
         Inventory& inv = LoadPlayer(PlayerObject(pose, c.inventoryExtra) + c.walls);
         auto* player = eng::GameObject::Find("Player")->GetComponent<Player>();
         const eng::Vector3 look = player->transform().Forward();
@@ -285,8 +297,8 @@ TEST_F(InventoryTest, DeathEmptiesEveryContainerIntoTheWorld) {
     for (const Case c : {Case{true, 3}, {false, 0}}) {
         SCOPED_TRACE(c.dropOnDeath);
         Inventory& inv =
-            LoadPlayer(PlayerObject(R"("position": [0, 1, 0])",
-                                    std::string(R"(, "m_DropItemsOnDeath": )") + (c.dropOnDeath ? "true" : "false")));
+            LoadPlayer(PlayerObject(R"("position": [0, 1, 0])", std::string(R"(, "m_DropItemsOnDeath": )") +
+                                                                    (c.dropOnDeath ? "true" : "false")));
         inv.AddItem(Make("Gun"), F::Hotbar);
         inv.AddItem(Make("Knife"), F::Hotbar);  // no world object: simply gone
         inv.AddItem(Make("Medkit"), F::Storage);
@@ -302,7 +314,8 @@ TEST_F(InventoryTest, DeathEmptiesEveryContainerIntoTheWorld) {
         if (c.dropOnDeath) {
             int rounds = 0;
             for (auto* p : pickups)
-                if (p->ItemInstance() && p->ItemInstance()->Name() == "Rounds") rounds = p->ItemInstance()->CurrentStackSize();
+                if (p->ItemInstance() && p->ItemInstance()->Name() == "Rounds")
+                    rounds = p->ItemInstance()->CurrentStackSize();
             EXPECT_EQ(rounds, 20);
         }
     }

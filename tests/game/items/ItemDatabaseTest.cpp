@@ -12,7 +12,7 @@
 #include "game/items/ItemContainerFlags.h"
 #include "game/items/ItemPickup.h"
 #include "game/items/SaveableItem.h"
-#include "items/ItemsFixture.h"
+#include "game/items/ItemsFixture.h"
 
 namespace items_test {
 namespace {
@@ -158,10 +158,10 @@ TEST_F(ItemsTest, TheGameCatalogueHasEveryItemWithItsPickupAndProperties) {
     ItemDatabase::ResetDefault();
     auto db = ItemDatabase::Default();
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(db->GetAllCategoryNames(), (std::vector<std::string>{"Firearms", "Melee", "Throwables", "Equipment",
-                                                                   "Healing", "Ammunition"}));
-    for (const char* name : {"Pistol", "Shotgun", "Rifle", "Axe", "Grenade", "Flashlight", "Medkit", "Bandage",
-                             "Pistol Ammo", "Shotgun Shells", "Rifle Ammo"})
+    EXPECT_EQ(db->GetAllCategoryNames(), (std::vector<std::string>{"Firearms", "Melee", "Throwables",
+                                                                   "Equipment", "Healing", "Ammunition"}));
+    for (const char* name : {"Pistol", "Shotgun", "Rifle", "Axe", "Grenade", "Flashlight", "Medkit",
+                             "Bandage", "Pistol Ammo", "Shotgun Shells", "Rifle Ammo"})
         EXPECT_NE(db->GetItemData(name), nullptr) << name;
     std::set<std::string> names;
     for (const auto& category : db->Categories()) {
@@ -177,7 +177,9 @@ TEST_F(ItemsTest, TheGameCatalogueHasEveryItemWithItsPickupAndProperties) {
                 EXPECT_GT(instance->GetProperty("Ammo")->Val().Default(), 0);
                 EXPECT_FALSE(instance->GetDescription(1).empty());
             }
-            if (category.Name() == "Ammunition") EXPECT_GT(item.StackSize(), 1);
+            if (category.Name() == "Ammunition") {
+                EXPECT_GT(item.StackSize(), 1);
+            }
             eng::GameObject* world = item.WorldObject().Get();
             ASSERT_NE(world, nullptr);
             auto* pickup = world->GetComponent<Tavrin::ItemPickup>();

@@ -23,7 +23,8 @@ inline std::shared_ptr<ItemProperty::Value> Prop(const std::string& name, float 
     return std::make_shared<ItemProperty::Value>(name, ItemProperty::Float{current, def});
 }
 
-inline ItemData Item(const std::string& name, int stackSize, std::vector<std::shared_ptr<ItemProperty::Value>> props = {},
+inline ItemData Item(const std::string& name, int stackSize,
+                     std::vector<std::shared_ptr<ItemProperty::Value>> props = {},
                      const std::string& worldObject = "", std::vector<std::string> descriptions = {}) {
     ItemData d;
     d.m_Name = name;
@@ -46,11 +47,12 @@ inline ItemCategory Category(const std::string& name, std::vector<ItemData> item
 inline std::shared_ptr<ItemDatabase> TestDatabase() {
     auto db = std::make_shared<ItemDatabase>();
     db->m_Categories = {
-        Category("Weapons", {Item("Gun", 1, {Prop("Ammo", 12, 12), Prop("FireMode", 2, 2)},
-                                  "templates/pickup_pistol.json",
-                                  {"Rounds {0}, mode {1}", "Broken {2}", "Plain text"}),
-                             Item("Knife", 1), Item("Rifle", 1, {Prop("Ammo", 30, 30), Prop("FireMode", 8, 8)},
-                                                    "templates/pickup_rifle.json")}),
+        Category("Weapons",
+                 {Item("Gun", 1, {Prop("Ammo", 12, 12), Prop("FireMode", 2, 2)},
+                       "templates/pickup_pistol.json", {"Rounds {0}, mode {1}", "Broken {2}", "Plain text"}),
+                  Item("Knife", 1),
+                  Item("Rifle", 1, {Prop("Ammo", 30, 30), Prop("FireMode", 8, 8)},
+                       "templates/pickup_rifle.json")}),
         Category("Ammo", {Item("Rounds", 30, {}, "templates/pickup_pistol_ammo.json"), Item("Shells", 5)}),
         Category("Heals", {Item("Medkit", 1, {Prop("Heal", 25, 25)}, "templates/pickup_medkit.json")}),
         Category("Misc", {Item("Key", 1)}),
