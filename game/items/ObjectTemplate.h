@@ -21,8 +21,10 @@ public:
     bool IsSet() const { return !m_Path.empty() || m_Object.get() != nullptr; }
     explicit operator bool() const { return IsSet(); }
 
+    // Files are the same template by path, whether or not either was loaded yet.
     friend bool operator==(const ObjectTemplate& a, const ObjectTemplate& b) {
-        return a.m_Path == b.m_Path && a.m_Object == b.m_Object;
+        if (!a.m_Path.empty() || !b.m_Path.empty()) return a.m_Path == b.m_Path;
+        return a.m_Object == b.m_Object;
     }
 
 private:

@@ -12,8 +12,8 @@
 #include "game/items/ItemContainerFlags.h"
 #include "game/items/ItemSlot.h"
 #include "game/items/ItemText.h"
-#include "game/items/SaveableItem.h"
 #include "game/items/ItemsFixture.h"
+#include "game/items/SaveableItem.h"
 
 namespace items_test {
 namespace {
@@ -375,9 +375,16 @@ TEST_F(ContainerTest, ANewInstanceClampsItsCountAndClonesItsValues) {
         const char* item;
         int asked, count;
     };
-    for (const Case c :
-         {Case{"Rounds", 0, 1}, {"Rounds", -3, 1}, {"Rounds", 31, 30}, {"Rounds", 17, 17}, {"Gun", 4, 1}})
+    for (const Case c : {Case{"Rounds", 0, 1},
+                         {"Rounds", -3, 1},
+                         {"Rounds", 31, 30},
+                         {"Rounds", 17, 17},
+                         {"Gun", 4, 1},
+                         {"Broken", 5, 1}})
         EXPECT_EQ(Make(c.item, c.asked)->CurrentStackSize(), c.count) << c.item << " " << c.asked;
+    ItemContainer box("Box", 2, F::Storage);
+    EXPECT_EQ(box.AddItem("Broken", 3), 1);  // held as one, like any item that does not stack
+    EXPECT_EQ(box.AddItem("Broken", 3), 0);
     auto gun = Make("Gun");
     EXPECT_NE(gun->GetProperty("Ammo"), Data("Gun").Properties()[0]);
     std::shared_ptr<ItemProperty::Value> found;

@@ -16,8 +16,8 @@
 #include "game/items/Inventory.h"
 #include "game/items/ItemPickup.h"
 #include "game/items/ItemSlot.h"
-#include "game/items/SaveableItem.h"
 #include "game/items/ItemsFixture.h"
+#include "game/items/SaveableItem.h"
 
 namespace items_test {
 namespace {
@@ -221,6 +221,7 @@ TEST_F(InventoryTest, DropPlacementAgainstWalls) {
         std::string inventoryExtra;
         eng::Vector3 expected;  // relative to the owner
         bool pushed;
+        bool lookWritten = true;
     };
     const std::string wallAhead =
         R"(, { "name": "Wall", "position": [0, 1, 0.5], "components": [ { "type": "eng::BoxCollider", "size": [4, 4, 0.2] } ] })";
@@ -235,7 +236,7 @@ TEST_F(InventoryTest, DropPlacementAgainstWalls) {
     const std::string trigger =
         R"(, { "name": "Zone", "position": [0, 1, 0.5], "components": [ { "type": "eng::BoxCollider", "isTrigger": true, "size": [4, 4, 0.2] } ] })";
     const std::string lowWall =
-        R"(, { "name": "Sill", "position": [0, 0.5, 0.5], "components": [ { "type": "eng::BoxCollider", "size": [4, 0.6, 0.2] } ] })";
+        R"(, { "name": "Sill", "position": [0, 0.9, 0.5], "components": [ { "type": "eng::BoxCollider", "size": [4, 1.0, 0.2] } ] })";
     const Case cases[] = {
         {"open space", 0, "", "", {0, 0, 0.8f}, true},
         {"wall ahead", 0, wallAhead, "", {0, 0, -0.2f}, false},
@@ -256,6 +257,8 @@ TEST_F(InventoryTest, DropPlacementAgainstWalls) {
          R"(, "m_DropOffset": [0.3, 0.6, 0.8])",
          {0, 0.6f, -0.2f},
          false},
+        // Nothing in the game writes the look direction: the item still gets a sound rotation.
+        {"wall ahead, look direction never written", 0, wallAhead, "", {0, 0, -0.2f}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,7 +267,8 @@ TEST_F(InventoryTest, DropPlacementAgainstWalls) {
         Inventory& inv = LoadPlayer(PlayerObject(pose, c.inventoryExtra) + c.walls);
         auto* player = eng::GameObject::Find("Player")->GetComponent<Player>();
         const eng::Vector3 look = player->transform().Forward();
-        player->LookDirection.Set(look);  // nothing in the game writes it; set it to see the push
+        // Nothing in the game writes it; set it to see the push.
+        if (c.lookWritten) player->LookDirection.Set(look);
         auto gun = Make("Gun");
         inv.AddItem(gun, F::Hotbar);
         ASSERT_TRUE(inv.TryDropItem(gun, true));
@@ -275,11 +279,11 @@ TEST_F(InventoryTest, DropPlacementAgainstWalls) {
         EXPECT_NEAR(at.y, c.expected.y, 1e-4f);
         EXPECT_NEAR(at.z, c.expected.z, 1e-4f);
         if (!c.pushed) {
-            // Behind the owner it is turned along the look direction.
+            // Behind the owner it is turned along the look direction (not at all without one).
             const eng::Vector3 facing = pickups[0]->transform().Forward();
-            EXPECT_NEAR(glm::dot(facing, look), 1.0f, 1e-4f);
+            EXPECT_NEAR(glm::dot(facing, c.lookWritten ? look : eng::Vector3(0, 0, 1)), 1.0f, 1e-4f);
         }
-        engine.Step(eng::Time::FixedDelta());
+        engine.Step(0.03f);  // one physics step
         auto* body = pickups[0]->gameObject().GetComponent<eng::RigidBody>();
         const float along = glm::dot(body->velocity, look);
         if (c.pushed)
@@ -319,6 +323,46 @@ TEST_F(InventoryTest, DeathEmptiesEveryContainerIntoTheWorld) {
             EXPECT_EQ(rounds, 20);
         }
     }
+}
+
+}  // namespace
+}  // namespace items_test
+
+namespace items_test {
+namespace {
+
+// The player's containers are contracts: equipment selects from "Holster", healing takes from
+// "Backpack" (Storage), weapons take rounds from the AmmoPouch; every category they admit exists.
+TEST_F(InventoryTest, ThePlayerTemplateCarriesTheContainersTheGameNames) {
+    ItemDatabase::ResetDefault();
+    LoadObjects(R"({ "name": "Player", "template": "templates/player.json" })");
+    auto* inv = eng::GameObject::Find("Player")->GetComponent<Inventory>();
+    ASSERT_NE(inv, nullptr);
+    struct Case {
+        const char* name;
+        F request;
+    };
+    for (const Case c : {Case{"Holster", F::Hotbar}, {"Backpack", F::Storage}}) {
+        auto container = inv->GetContainerWithName(c.name);
+        ASSERT_NE(container, nullptr) << c.name;
+        EXPECT_EQ(inv->GetContainerWithFlags(c.request), container) << c.name;
+    }
+    ASSERT_NE(inv->GetContainerWithFlags(F::AmmoPouch), nullptr);
+    auto db = ItemDatabase::Default();
+    for (const auto& container : inv->Containers()) {
+        EXPECT_NE(container->Flag(), F::None)
+            << container->Name();  // a kind-less container takes every request
+        for (const auto& category : container->ValidCategories())
+            EXPECT_NE(db->GetCategoryByName(category), nullptr) << category;
+    }
+    // Every item of the catalogue has a home that its pick-up reaches.
+    for (const auto& category : db->Categories())
+        for (const auto& item : category.Items()) {
+            auto* pickup = item.WorldObject().Get()->GetComponent<ItemPickup>();
+            auto target = inv->GetContainerWithFlags(pickup->TargetContainers());
+            ASSERT_NE(target, nullptr) << item.Name();
+            EXPECT_TRUE(target->AllowsItem(&item)) << item.Name() << " in " << target->Name();
+        }
 }
 
 }  // namespace

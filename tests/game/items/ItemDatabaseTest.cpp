@@ -11,8 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/items/ItemContainerFlags.h"
 #include "game/items/ItemPickup.h"
-#include "game/items/SaveableItem.h"
 #include "game/items/ItemsFixture.h"
+#include "game/items/SaveableItem.h"
 
 namespace items_test {
 namespace {

@@ -55,7 +55,7 @@ inline std::shared_ptr<ItemDatabase> TestDatabase() {
                        "templates/pickup_rifle.json")}),
         Category("Ammo", {Item("Rounds", 30, {}, "templates/pickup_pistol_ammo.json"), Item("Shells", 5)}),
         Category("Heals", {Item("Medkit", 1, {Prop("Heal", 25, 25)}, "templates/pickup_medkit.json")}),
-        Category("Misc", {Item("Key", 1)}),
+        Category("Misc", {Item("Key", 1), Item("Broken", 0)}),  // a stack size below 1 in the data
     };
     db->m_ItemProperties = {{"Ammo"}, {"FireMode"}, {"Heal"}};
     return db;

@@ -22,8 +22,8 @@
 #include "game/items/ItemMessageFeed.h"
 #include "game/items/ItemPickup.h"
 #include "game/items/ItemSlot.h"
-#include "game/items/SaveableItem.h"
 #include "game/items/ItemsFixture.h"
+#include "game/items/SaveableItem.h"
 
 namespace items_test {
 namespace {
@@ -58,6 +58,10 @@ std::string Pickup(const std::string& name, const std::string& item, int count, 
 
 class PickupTest : public ItemsTest {
 protected:
+    void TearDown() override {
+        ItemMessageFeed::SetSink(nullptr);
+        ItemsTest::TearDown();
+    }
     void Load(const std::string& pickups) {
         LoadObjects(std::string(kPlayer) + pickups);
         player = eng::GameObject::Find("Player")->GetComponent<Player>();
@@ -157,7 +161,6 @@ TEST_F(PickupTest, TakingAnItemShowsWhatWasPickedUpAndHidesThePickup) {
                                              "Picked up <color=#F99921>Rounds</color> x 12"}));
     EXPECT_EQ(ItemMessageFeed::LastMessage(), "Picked up <color=#F99921>Rounds</color> x 12");
     EXPECT_TRUE(log.Contains("[Message] Picked up <color=#F99921>Gun</color>"));
-    ItemMessageFeed::SetSink(nullptr);
 }
 
 // A stack that only partly fits: what fits is taken and reported, the rest stays on the ground.
