@@ -48,7 +48,8 @@ struct FieldTraits<KeyframeCurve> {
                 key.value = k["value"].get<float>();
                 for (const char* t : {"inTangent", "outTangent"}) {
                     if (!k.contains(t)) continue;
-                    if (!k[t].is_number()) return ctx.Error(std::string("curve key ") + t + " must be a number");
+                    if (!k[t].is_number())
+                        return ctx.Error(std::string("curve key ") + t + " must be a number");
                     (std::string(t) == "inTangent" ? key.inTangent : key.outTangent) = k[t].get<float>();
                 }
             } else {
@@ -56,7 +57,8 @@ struct FieldTraits<KeyframeCurve> {
             }
             if (!std::isfinite(key.time) || !std::isfinite(key.value))
                 return ctx.Error("curve keys must be finite numbers");
-            if (!out.empty() && key.time < out.back().time) return ctx.Error("curve keys must be in time order");
+            if (!out.empty() && key.time < out.back().time)
+                return ctx.Error("curve keys must be in time order");
             out.push_back(key);
         }
         v = KeyframeCurve(std::move(out), interpolation);
@@ -65,7 +67,9 @@ struct FieldTraits<KeyframeCurve> {
     static nlohmann::json Write(const KeyframeCurve& v) {
         nlohmann::json keys = nlohmann::json::array();
         for (const Keyframe& k : v.Keys())
-            keys.push_back({{"time", k.time}, {"value", k.value}, {"inTangent", k.inTangent},
+            keys.push_back({{"time", k.time},
+                            {"value", k.value},
+                            {"inTangent", k.inTangent},
                             {"outTangent", k.outTangent}});
         const char* mode = v.Interpolation() == CurveInterpolation::Smooth     ? "smooth"
                            : v.Interpolation() == CurveInterpolation::Constant ? "constant"

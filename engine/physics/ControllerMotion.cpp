@@ -276,8 +276,15 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vector3 mot
     // a step: do it again without the lift.
     const float feet = centre.y - (0.5f * cyl + r + skin);
     if (step > 0 && out.downHit && out.pos.y > centre.y + 1e-4f &&
-        (!out.downWalkable || out.contactY > feet + step + 0.01f))
+        (!out.downWalkable || out.contactY > feet + step + 0.01f)) {
         out = mover.Attempt(centre, request, 0);
+    } else if (step > 0 && (out.flags & CollisionFlags::Sides)) {
+        // The lift may have raised the head into a lintel or a low ceiling ahead (a doorway, a
+        // crawlspace) that the capsule passes unlifted: keep whichever gets further along.
+        Mover::Outcome flat = mover.Attempt(centre, request, 0);
+        const Vector3 along = glm::normalize(side);
+        if (glm::dot(flat.pos - centre, along) > glm::dot(out.pos - centre, along) + 1e-4f) out = std::move(flat);
+    }
 
     displacement = out.pos - start;
     t.SetPosition(pivot + displacement);

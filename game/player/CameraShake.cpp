@@ -10,7 +10,9 @@ namespace Tavrin {
 
 namespace {
 // 51 draws in 100 give -1.
-float RandomSign() { return eng::Random::Range(0, 100) <= 50 ? -1.0f : 1.0f; }
+float RandomSign() {
+    return eng::Random::Range(0, 100) <= 50 ? -1.0f : 1.0f;
+}
 }  // namespace
 
 CameraShake::CameraShake(const CameraShakeSettings& settings, Spring& positionSpring, Spring& rotationSpring,
@@ -25,7 +27,9 @@ CameraShake::CameraShake(const CameraShakeSettings& settings, Spring& positionSp
       zSign(RandomSign()),
       m_EndTime(eng::Time::Now() + settings.Duration) {}
 
-bool CameraShake::IsDone() const { return eng::Time::Now() > m_EndTime; }
+bool CameraShake::IsDone() const {
+    return eng::Time::Now() > m_EndTime;
+}
 
 void CameraShake::Update() {
     if (IsDone()) return;
@@ -40,7 +44,8 @@ void CameraShake::Update() {
 void CameraShake::Push(Spring& spring, eng::Vector3 amplitude, float decay) const {
     // The phase runs backwards from the end.
     const float a = (m_EndTime - eng::Time::Now()) * m_Speed;
-    const eng::Vector3 impulse(m_Scale * amplitude.x * xSign * std::sin(a), m_Scale * amplitude.y * ySign * std::cos(a),
+    const eng::Vector3 impulse(m_Scale * amplitude.x * xSign * std::sin(a),
+                               m_Scale * amplitude.y * ySign * std::cos(a),
                                m_Scale * amplitude.z * zSign * std::sin(a));
     spring.AddForce(impulse * decay);
 }

@@ -10,7 +10,8 @@ class Spring;
 // with an oscillation that fades by its decay curve.
 class CameraShake {
 public:
-    CameraShake(const CameraShakeSettings& settings, Spring& positionSpring, Spring& rotationSpring, float scale);
+    CameraShake(const CameraShakeSettings& settings, Spring& positionSpring, Spring& rotationSpring,
+                float scale);
 
     bool IsDone() const;
     // One physics step's push; nothing once the shake is over.
@@ -20,6 +21,7 @@ public:
     float YSign() const { return ySign; }
     float ZSign() const { return zSign; }
     float EndTime() const { return m_EndTime; }
+    float Scale() const { return m_Scale; }
 
 private:
     void Push(Spring& spring, eng::Vector3 amplitude, float decay) const;

@@ -157,7 +157,9 @@ void FirstPersonCamera::Unsubscribe() {
     p->Death.RemoveListener({this, &FirstPersonCamera::OnDeath});
 }
 
-void FirstPersonCamera::OnDestroy() { Unsubscribe(); }
+void FirstPersonCamera::OnDestroy() {
+    Unsubscribe();
+}
 
 void FirstPersonCamera::OnFixedUpdate() {
     for (Spring* s : {&m_PositionSpring_Force, &m_RotationSpring_Force, &m_PositionSpring_Headbob,
@@ -232,8 +234,10 @@ void FirstPersonCamera::StepHeadbob(float dt) {
         m_FadeInBob_Rot = eng::Vec::Lerp(m_FadeInBob_Rot, eng::Vector3(0), dt);
     }
 
-    m_PositionSpring_Headbob.AddForce(m_FadeInBob_Pos * m_FadeInBobMult + m_FadeOutBob_Pos * m_FadeOutBobMult);
-    m_RotationSpring_Headbob.AddForce(m_FadeInBob_Rot * m_FadeInBobMult + m_FadeOutBob_Rot * m_FadeOutBobMult);
+    m_PositionSpring_Headbob.AddForce(m_FadeInBob_Pos * m_FadeInBobMult +
+                                      m_FadeOutBob_Pos * m_FadeOutBobMult);
+    m_RotationSpring_Headbob.AddForce(m_FadeInBob_Rot * m_FadeInBobMult +
+                                      m_FadeOutBob_Rot * m_FadeOutBobMult);
 }
 
 void FirstPersonCamera::StepShakes() {
@@ -264,9 +268,12 @@ void FirstPersonCamera::DoShake(const CameraShakeSettings& shake, float scale) {
     m_Shakes.emplace_back(shake, m_PositionShakeSpring, m_RotationShakeSpring, scale);
 }
 
-void FirstPersonCamera::AddExplosionShake(float scale) { DoShake(m_CamShakes.ExplosionShake, scale); }
+void FirstPersonCamera::AddExplosionShake(float scale) {
+    DoShake(m_CamShakes.ExplosionShake, scale);
+}
 
-void FirstPersonCamera::AdjustRecoilSettings(const Spring::Data& rotSpringData, const Spring::Data& posSpringData) {
+void FirstPersonCamera::AdjustRecoilSettings(const Spring::Data& rotSpringData,
+                                             const Spring::Data& posSpringData) {
     m_RotationRecoilSpring.Adjust(rotSpringData);
     m_PositionRecoilSpring.Adjust(posSpringData);
 }
@@ -306,9 +313,13 @@ void FirstPersonCamera::OnJumpStart() {
     AddRotationForce(m_JumpForce.RotForce);
 }
 
-void FirstPersonCamera::OnAimStart() { m_CurrentBobParam = 0; }
+void FirstPersonCamera::OnAimStart() {
+    m_CurrentBobParam = 0;
+}
 
-void FirstPersonCamera::OnMoveCycleEnded() { m_LastFootDown = m_LastFootDown == 0 ? 1 : 0; }
+void FirstPersonCamera::OnMoveCycleEnded() {
+    m_LastFootDown = m_LastFootDown == 0 ? 1 : 0;
+}
 
 void FirstPersonCamera::OnMoveCycleChanged(float cycle) {
     if (cycle == 0) {
@@ -333,7 +344,9 @@ void FirstPersonCamera::OnHit([[maybe_unused]] const HealthEventData& data) {
 #endif
 }
 
-void FirstPersonCamera::OnDeath() { DoShake(m_CamShakes.DeathShake, 1); }
+void FirstPersonCamera::OnDeath() {
+    DoShake(m_CamShakes.DeathShake, 1);
+}
 
 void FirstPersonCamera::OnShake(const ShakeEventData& shake) {
     if (shake.ShakeType != ShakeType::Explosion) return;

@@ -8,7 +8,9 @@ namespace Tavrin {
 
 namespace {
 // Local Euler angles read back in 0..360; the look angles are signed.
-float Signed(float degrees) { return eng::Mathf::DeltaAngle(0, degrees); }
+float Signed(float degrees) {
+    return eng::Mathf::DeltaAngle(0, degrees);
+}
 }  // namespace
 
 void MouseLook::Describe(eng::TypeBuilder<MouseLook>& d) {
@@ -28,7 +30,9 @@ void MouseLook::Describe(eng::TypeBuilder<MouseLook>& d) {
         [](MouseLook& m, float v) { m.m_SensitivityFactor = v; });
 }
 
-void MouseLook::OnCreate() { m_SensitivityFactor = 1; }
+void MouseLook::OnCreate() {
+    m_SensitivityFactor = 1;
+}
 
 void MouseLook::OnStart() {
     if (!m_LookRoot) {

@@ -97,6 +97,15 @@ void PlayerInput_PC::OnUpdate() {
         player->ChangeHealth.Try(HealthEventData(kKillDelta, nullptr));
 }
 
+void PlayerInput_PC::OnDisable() {
+    // Switched off (at death, say): the last reading must not keep the player walking.
+    if (Tavrin::Player* player = Player()) {
+        player->MoveInput.Set(eng::Vector2(0));
+        player->WantsToInteract.Set(false);
+    }
+    moveInput = eng::Vector2(0);
+}
+
 // The run key and the interface's sprint button hold the run alike. (Asking for the run and
 // forcing it off again in the same frame would keep the key from ever running, and would restart
 // the run, with all its reactions, in every frame that the button is held.)

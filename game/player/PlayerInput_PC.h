@@ -38,6 +38,7 @@ public:
     void Fire();
 
     void OnUpdate() override;
+    void OnDisable() override;
 
 private:
     eng::Vector2 ReadMoveInput();

@@ -24,8 +24,12 @@ namespace {
 const eng::Vector3 kUp(0, 1, 0);
 constexpr float kWalkThreshold = 0.05f;
 
-bool IsZero(eng::Vector2 v) { return v.x == 0 && v.y == 0; }
-bool IsZero(eng::Vector3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+bool IsZero(eng::Vector2 v) {
+    return v.x == 0 && v.y == 0;
+}
+bool IsZero(eng::Vector3 v) {
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
 
 void ShowGameWin() {
 #ifdef TAVRIN_HAS_GAME_MANAGER
@@ -68,7 +72,8 @@ void PlayerMovement::Describe(eng::TypeBuilder<PlayerMovement>& d) {
         "DesiredVelocityLocal", [](const PlayerMovement& m) { return m.m_DesiredVelocityLocal; },
         [](PlayerMovement&, eng::Vector3) {});
     d.Property<eng::Vector3>(
-        "SurfaceNormal", [](const PlayerMovement& m) { return m.m_SurfaceNormal; }, [](PlayerMovement&, eng::Vector3) {});
+        "SurfaceNormal", [](const PlayerMovement& m) { return m.m_SurfaceNormal; },
+        [](PlayerMovement&, eng::Vector3) {});
 }
 
 bool PlayerMovement::IsGrounded() const {
@@ -128,8 +133,10 @@ void PlayerMovement::OnDestroy() {
     // Answerers that are still ours must not call a destroyed component.
     if (m_RunTryer && p->Run.StartTryer() == m_RunTryer) p->Run.AddStartTryer(m_OtherRunTryer);
     if (p->Jump.StartTryer() == TryerDelegate(this, &PlayerMovement::TryJump)) p->Jump.AddStartTryer({});
-    if (p->Crouch.StartTryer() == TryerDelegate(this, &PlayerMovement::TryCrouch)) p->Crouch.AddStartTryer({});
-    if (p->Crouch.StopTryer() == TryerDelegate(this, &PlayerMovement::TryUncrouch)) p->Crouch.AddStopTryer({});
+    if (p->Crouch.StartTryer() == TryerDelegate(this, &PlayerMovement::TryCrouch))
+        p->Crouch.AddStartTryer({});
+    if (p->Crouch.StopTryer() == TryerDelegate(this, &PlayerMovement::TryUncrouch))
+        p->Crouch.AddStopTryer({});
 }
 
 // Both run rules hold: the other answerer of `Run` (the vitals' stamina rule, whichever of us
@@ -270,7 +277,9 @@ void PlayerMovement::UpdateGroundedMovement(eng::Vector3 target, float dt) {
 
     // 6. Steps.
     m_DistMovedSinceLastCycleEnded += glm::length(v) * dt;
-    const float gaitStep = p->Crouch.Active() ? m_CrouchStepLength : p->Run.Active() ? m_RunStepLength : m_StepLength;
+    const float gaitStep = p->Crouch.Active() ? m_CrouchStepLength
+                           : p->Run.Active()  ? m_RunStepLength
+                                              : m_StepLength;
     m_CurrentStepLength = eng::Mathf::MoveTowards(m_CurrentStepLength, gaitStep, 0.6f * dt);
     if (m_CurrentStepLength < m_DistMovedSinceLastCycleEnded) {
         m_DistMovedSinceLastCycleEnded -= m_CurrentStepLength;
@@ -340,8 +349,8 @@ bool PlayerMovement::DoCollisionCheck(bool checkAbove, float maxDistance, eng::R
     const float height = cc->WorldHeight();
     const eng::Vector3 feet = transform().Position();
     const eng::Vector3 origin = checkAbove ? feet + kUp * (height - radius) : feet + kUp * radius;
-    return eng::Physics::SphereCast(origin, radius, checkAbove ? kUp : -kUp, &hit, maxDistance, m_ObstacleCheckMask,
-                                    eng::TriggerMode::Ignore);
+    return eng::Physics::SphereCast(origin, radius, checkAbove ? kUp : -kUp, &hit, maxDistance,
+                                    m_ObstacleCheckMask, eng::TriggerMode::Ignore);
 }
 
 void PlayerMovement::OnGroundingChanged(bool grounded) {
@@ -352,9 +361,13 @@ void PlayerMovement::OnGroundingChanged(bool grounded) {
     }
 }
 
-void PlayerMovement::OnDeath() { m_DesiredVelocityLocal = eng::Vector3(0); }
+void PlayerMovement::OnDeath() {
+    m_DesiredVelocityLocal = eng::Vector3(0);
+}
 
-void PlayerMovement::OnControllerHit(const eng::ControllerHit& hit) { m_SurfaceNormal = hit.normal; }
+void PlayerMovement::OnControllerHit(const eng::ControllerHit& hit) {
+    m_SurfaceNormal = hit.normal;
+}
 
 void PlayerMovement::OnTriggerEnter(eng::Collider& other) {
     if (other.gameObject().Name() != "gameWinTrigger") return;

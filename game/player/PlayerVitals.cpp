@@ -83,6 +83,8 @@ void PlayerVitals::OnDestroy() {
 #endif
     Tavrin::Player* player = Player();
     if (!player) return;
+    if (player->Run.StartTryer() == TryerDelegate(this, &PlayerVitals::TryStart_Run))
+        player->Run.AddStartTryer({});
     player->Jump.RemoveStartListener(Activity::Listener(this, &PlayerVitals::OnJumpStart));
     player->Crouch.RemoveStartListener(Activity::Listener(this, &PlayerVitals::OnCrouchStart));
     player->Crouch.RemoveStopListener(Activity::Listener(this, &PlayerVitals::OnCrouchStop));

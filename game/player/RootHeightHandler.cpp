@@ -33,9 +33,13 @@ void RootHeightHandler::OnDestroy() {
     }
 }
 
-void RootHeightHandler::OnCrouchStart() { ChangeHeight(m_CrouchOffset); }
+void RootHeightHandler::OnCrouchStart() {
+    ChangeHeight(m_CrouchOffset);
+}
 
-void RootHeightHandler::OnCrouchStop() { ChangeHeight(0); }
+void RootHeightHandler::OnCrouchStop() {
+    ChangeHeight(0);
+}
 
 void RootHeightHandler::ChangeHeight(float target) {
     StopRoutine(m_HeightChange);
