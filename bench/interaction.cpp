@@ -1,5 +1,6 @@
 // PlayerInteraction's per-frame search with 50 interactive objects inside the search sphere, against
-// the physics work alone (the same overlap and 50 line-of-sight casts, no components) in the same run.
+// the plain form of the same search as bare physics queries (the overlap and a line-of-sight cast for
+// every collider, no components) in the same run.
 // Goal: the search stays under 20 microseconds per frame.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -34,8 +36,8 @@ struct Room {
     eng::Transform* view = nullptr;
 };
 
-// Fifty small interactive boxes on a half shell 1-1.9 m in front of the eye, all visible, some within
-// the view angle; walls around so the line casts have company in the broadphase.
+// Fifty small interactive boxes on a half shell 1-1.9 m in front of the eye, a dozen within the view
+// angle, the nearest of them behind a screen; walls around so the casts have company in the broadphase.
 void Build(Room& room) {
     room.engine.Scenes().CreateEmpty("Bench");
     auto& playerObject = eng::CreateObject("Player");
@@ -65,13 +67,17 @@ void Build(Room& room) {
                           {{0, 1.5f, -3}, {6, 3, 0.2f}},
                           {{3, 1.5f, 0}, {0.2f, 3, 6}},
                           {{-3, 1.5f, 0}, {0.2f, 3, 6}},
-                          {{0, -0.1f, 0}, {6, 0.2f, 6}}};
+                          {{0, -0.1f, 0}, {6, 0.2f, 6}},
+                          // A screen right ahead hides the objects nearest the view direction, so the
+                          // search has to look past several of them.
+                          {{0, kEye, 0.6f}, {0.25f, 0.3f, 0.02f}}};
     for (const Wall& w : walls) {
         auto& o = eng::CreateObject("Wall");
         o.transform().SetPosition(w.position);
         o.AddComponent<eng::BoxCollider>().size = w.size;
     }
-    room.engine.Step(1.0f / 60);  // starts
+    // Starts, and one physics step so the world has taken in the new colliders.
+    room.engine.Step(eng::Time::FixedDelta());
 }
 
 // Turns the view a little each frame so the chosen object changes now and then.
@@ -90,7 +96,8 @@ void BM_PlayerInteractionSearch(benchmark::State& state) {
     }
 }
 
-// The peer: the overlap and one line cast per collider, as bare physics queries.
+// The peer: the search done the plain way, as bare physics queries: the overlap and a line cast for
+// every collider in it.
 void BM_BareQueries(benchmark::State& state) {
     Room room;
     Build(room);
@@ -153,7 +160,8 @@ int main(int argc, char** argv) {
     if (search > 0 && bare > 0) {
         std::printf("\ninteraction search, %d objects in range: %.2f us per frame (goal < %.0f us) %s\n",
                     kObjects, search, kGoalUs, search < kGoalUs ? "met" : "NOT MET");
-        std::printf("bare overlap + line casts: %.2f us; the search costs %.2fx that\n", bare, search / bare);
+        std::printf("overlap + a line cast per collider: %.2f us; the search costs %.2fx that\n", bare,
+                    search / bare);
     }
     benchmark::Shutdown();
     return 0;

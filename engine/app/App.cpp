@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/app/DesktopBackend.h"
+#include "engine/audio/Audio.h"
 #include "engine/console/Console.h"
 #include "engine/console/ScriptRunner.h"
 #include "engine/core/Engine.h"
@@ -45,16 +46,24 @@ bool App::ShouldStop(Console& console, ScriptRunner* script, bool desktop) {
     return timeUp;
 }
 
-bool App::TakeScreenshot(Console& console, DesktopBackend* desktop) {
+bool App::TakeScreenshot(DesktopBackend* desktop) {
     if (desktop) {
         if (desktop->Screenshot(m_Options.screenshot)) return true;
         Log::Error("gloamwick: screenshot {} could not be written", m_Options.screenshot);
         return false;
     }
-    if (Console::HasCommand("screenshot"))
-        return console.Execute("screenshot \"" + m_Options.screenshot + "\"");
     Log::Error("gloamwick: --screenshot needs a window, and there is none");
     return false;
+}
+
+void App::RegisterScreenshotCommand(DesktopBackend* desktop) {
+    Console::AddCommand("screenshot", "FILE", [desktop](Console& c, const ConsoleArgs& a) {
+        if (a.words.size() != 1) return c.Error("screenshot: usage: screenshot FILE");
+        if (!desktop) return c.Error("screenshot: there is no window to take a picture of");
+        if (!desktop->Screenshot(a.words[0]))
+            return c.Error("screenshot: " + a.words[0] + " could not be written");
+        c.Print("screenshot " + a.words[0]);
+    });
 }
 
 void App::Loop(Engine& engine, Console& console, ScriptRunner* script, DesktopBackend* desktop) {
@@ -73,7 +82,7 @@ void App::Loop(Engine& engine, Console& console, ScriptRunner* script, DesktopBa
         console.FrameDone();
         if (desktop) desktop->Present();
         if (!m_Options.screenshot.empty() && m_Frames == m_Options.frames) {
-            m_ScreenshotFailed = !TakeScreenshot(console, desktop);
+            m_ScreenshotFailed = !TakeScreenshot(desktop);
             break;
         }
     }
@@ -110,12 +119,18 @@ int App::Run() {
         }
     }
 
+    // Sound goes to the speakers only when someone is playing in a window; screenshot runs and
+    // headless runs record it.
+    Audio::UseDevice(desktop && m_Options.screenshot.empty());
+    RegisterScreenshotCommand(desktop.get());
+
     std::optional<ScriptRunner> script;
     if (!m_Options.exec.empty()) {
         std::string err;
         script = ScriptRunner::FromFile(m_Options.exec, err);
         if (!script) {
             Log::Error("gloamwick: {}", err);
+            Console::RemoveCommand("screenshot");
             if (desktop) desktop->Close();
             return 1;
         }
@@ -123,11 +138,13 @@ int App::Run() {
 
     if (!engine.Scenes().Load(m_Options.scene)) {
         Log::Error("gloamwick: scene {} did not load", m_Options.scene);
+        Console::RemoveCommand("screenshot");
         if (desktop) desktop->Close();
         return 1;
     }
 
     Loop(engine, console, script ? &*script : nullptr, desktop.get());
+    Console::RemoveCommand("screenshot");
     if (desktop) desktop->Close();
 
     const Scene* scene = engine.Scenes().Active();

@@ -34,7 +34,9 @@ public:
 private:
     bool ShouldStop(Console& console, ScriptRunner* script, bool desktop);
     void Loop(Engine& engine, Console& console, ScriptRunner* script, DesktopBackend* desktop);
-    bool TakeScreenshot(Console& console, DesktopBackend* desktop);
+    bool TakeScreenshot(DesktopBackend* desktop);
+    // "screenshot FILE" in the console; an error line when there is no window.
+    static void RegisterScreenshotCommand(DesktopBackend* desktop);
 
     AppOptions m_Options;
     std::ostream* m_Out;

@@ -41,7 +41,11 @@ constexpr const char* kDefaults = R"({
                   { "gamepad": "left y", "dead": 0.19 } ],
     "Mouse X": [ { "mouse": "x", "sensitivity": 0.1 }, { "gamepad": "right x", "dead": 0.19, "sensitivity": 1.5 } ],
     "Mouse Y": [ { "mouse": "y", "sensitivity": 0.1 }, { "gamepad": "right y", "dead": 0.19, "sensitivity": 1.5 } ],
-    "Mouse ScrollWheel": [ { "mouse": "wheel", "sensitivity": 0.1 } ]
+    "Mouse ScrollWheel": [ { "mouse": "wheel", "sensitivity": 0.1 } ],
+    "Look X": [ { "mouse": "x", "sensitivity": 1 } ],
+    "Look Y": [ { "mouse": "y", "sensitivity": 1 } ],
+    "Look Stick X": [ { "gamepad": "right x", "dead": 0.19, "sensitivity": 1 } ],
+    "Look Stick Y": [ { "gamepad": "right y", "dead": 0.19, "sensitivity": 1 } ]
   }
 })";
 

@@ -1,5 +1,6 @@
 #include "game/world/PlayerInteraction.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -92,25 +93,36 @@ void PlayerInteraction::Search(Tavrin::Player& player, eng::Vector3 cameraPositi
     const std::shared_ptr<RaycastData> held = player.RaycastData.Get();
     const RaycastData* current = held && held->Collider() ? held.get() : nullptr;
 
-    eng::Collider* bestCollider = nullptr;
-    InteractiveObject* bestObject = nullptr;
-    float bestAngle = kNoAngle;
+    // Line casts are the expensive part: try the candidates from the smallest angle on and stop at the
+    // first one in sight. That is the object a test of every candidate would keep (ties keep the earlier
+    // one); candidates beyond the maximum angle could never be chosen.
+    m_Candidates.clear();
     for (eng::Collider* collider : eng::Physics::OverlapSphere(cameraPosition, m_InteractionDistance,
                                                                m_LayerMask, eng::TriggerMode::Hit)) {
         auto* object = collider->gameObject().GetComponent<InteractiveObject>();
         if (!object) continue;
         const eng::Vector3 position = collider->gameObject().transform().Position();
-        const eng::Vector3 toObject = position - cameraPosition;
-        const eng::Vector3 aim = position + eng::Vec::Normalized(toObject) * kAimPastCentre;
+        const float angle = eng::Vec::Angle(cameraForward, position - cameraPosition);
+        if (angle > m_MaxInteractionAngle) continue;
+        m_Candidates.push_back({angle, collider, object, position});
+    }
+    std::stable_sort(m_Candidates.begin(), m_Candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.angle < b.angle; });
+
+    eng::Collider* bestCollider = nullptr;
+    InteractiveObject* bestObject = nullptr;
+    float bestAngle = kNoAngle;
+    for (const Candidate& c : m_Candidates) {
+        // Aim just past the object's origin; it counts only if it is the first thing the line meets.
+        const eng::Vector3 aim =
+            c.position + eng::Vec::Normalized(c.position - cameraPosition) * kAimPastCentre;
         eng::RayHit hit;
-        if (!eng::Physics::Linecast(cameraPosition, aim, &hit, m_LayerMask) || hit.collider != collider)
+        if (!eng::Physics::Linecast(cameraPosition, aim, &hit, m_LayerMask) || hit.collider != c.collider)
             continue;
-        const float angle = eng::Vec::Angle(cameraForward, toObject);
-        if (angle < bestAngle) {
-            bestAngle = angle;
-            bestCollider = collider;
-            bestObject = object;
-        }
+        bestAngle = c.angle;
+        bestCollider = c.collider;
+        bestObject = c.object;
+        break;
     }
 
     if (bestAngle < m_MaxInteractionAngle) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
@@ -48,8 +50,16 @@ private:
     void OnWantsToInteractChanged(bool wantsToInteract);
     void Search(Tavrin::Player& player, eng::Vector3 cameraPosition, eng::Vector3 cameraForward);
 
+    struct Candidate {
+        float angle;
+        eng::Collider* collider;
+        InteractiveObject* object;
+        eng::Vector3 position;
+    };
+
     eng::Ref<Tavrin::Player> m_Subscribed;
     bool m_WarnedNoCamera = false;
+    std::vector<Candidate> m_Candidates;  // kept to spare an allocation per frame
 };
 
 }  // namespace Tavrin
