@@ -1,5 +1,6 @@
 #include "game/items/ItemMessageFeed.h"
 
+#include "engine/console/Console.h"
 #include "engine/core/Log.h"
 
 namespace Tavrin {
@@ -15,6 +16,12 @@ FeedState& State() {
     static FeedState state;
     return state;
 }
+
+// Scripts read the last pick-up message back with "get message".
+const bool g_MessageVariable =
+    (eng::Console::AddVariable(
+         "message", {"the last item message shown", [] { return nlohmann::json(State().last); }, {}}),
+     true);
 
 }  // namespace
 

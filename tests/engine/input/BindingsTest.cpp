@@ -34,7 +34,8 @@ TEST(BindingsTest, ShippedFileIsCleanAndCoversEveryNameTheGameReads) {
                              "ReloadEquipment", "Aim", "Heal", "ChangeArms", "Flashlight", "Throw",
                              "ChangeWeapon", "Inventory", "Pause", "Console"})
         EXPECT_TRUE(buttons.count(name)) << name;
-    for (const char* name : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"})
+    for (const char* name : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Look X",
+                             "Look Y", "Look Stick X", "Look Stick Y"})
         EXPECT_TRUE(axes.count(name)) << name;
     for (const auto& b : file.buttons) EXPECT_FALSE(b.keys.empty()) << b.name;
 
