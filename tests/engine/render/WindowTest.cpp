@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiRect.h"
 
 // Mesa and D-Bus keep a few allocations for the whole process. The GL driver is unloaded before the
 // leak check runs, so it is pinned once loaded (PinGlDriver) to let its frames be recognised.
@@ -56,6 +58,17 @@ struct Image {
         for (int y = std::max(0, cy - r); y <= std::min(h - 1, cy + r); ++y)
             for (int x = std::max(0, cx - r); x <= std::min(w - 1, cx + r); ++x, ++n) sum += Luma(x, y);
         return n ? static_cast<float>(sum / n) : 0;
+    }
+    // Mean colour of a square of half-size r around (x, y).
+    std::array<float, 3> MeanColor(int cx, int cy, int r) const {
+        std::array<double, 3> sum{};
+        int n = 0;
+        for (int y = std::max(0, cy - r); y <= std::min(h - 1, cy + r); ++y)
+            for (int x = std::max(0, cx - r); x <= std::min(w - 1, cx + r); ++x, ++n)
+                for (int c = 0; c < 3; ++c) sum[c] += px[(static_cast<size_t>(y) * w + x) * 4 + c];
+        std::array<float, 3> out{};
+        for (int c = 0; c < 3; ++c) out[c] = n ? static_cast<float>(sum[c] / n) : 0;
+        return out;
     }
     int CountBrighter(int x0, int y0, int x1, int y1, float threshold) const {
         int n = 0;
@@ -143,6 +156,69 @@ TEST_F(WindowTest, DarkRoomShowsLampSpotAndNumber) {
 
     const auto& stats = engine.GetSubsystem<eng::RenderSystem>().LastFrame();
     EXPECT_EQ(stats.glDrawCalls, stats.drawCalls) << "recorded and issued draw calls agree";
+}
+
+// The sandbox's picture holds the lit room and every interface element in its colour.
+TEST_F(WindowTest, SandboxShowsTheRoomAndEveryInterfaceElement) {
+    ASSERT_TRUE(engine.Scenes().Load("Sandbox"));
+    Frames(3);
+    Image img = Shot("gloamwick-sandbox.png");
+    ASSERT_EQ(img.w, 1280);
+    auto rect = [&](const char* path) {
+        eng::GameObject* o = engine.Scenes().Active()->FindPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->GetComponent<eng::UiRect>()->ScreenRect() : eng::Rect{};
+    };
+    // Where in an element to look: a fraction across and up its rectangle.
+    auto colourAt = [&](const char* name, float fx, float fy, int r) {
+        const eng::Rect re = rect(name);
+        return img.MeanColor(static_cast<int>(re.x + fx * re.width), static_cast<int>(re.y + fy * re.height),
+                             r);
+    };
+    struct Case {
+        const char* name;
+        float fx, fy;
+        int channel;  // the one that must lead (0 red, 1 green, 2 blue), or -1 for near white
+    };
+    const Case cases[] = {
+        {"/Hud/HealthBar", 0.3f, 0.5f, 0},  // the filled part
+        {"/Hud/Volume/Fill", 0.5f, 0.5f, 1}, {"/Hud/Volume/Handle", 0.5f, 0.5f, -1},
+        {"/Hud/Button", 0.1f, 0.5f, 2},      {"/Hud/Dial", 0.25f, 0.5f, 0},  // amber: red leads, blue is low
+    };
+    for (const Case& c : cases) {
+        const auto col = colourAt(c.name, c.fx, c.fy, 3);
+        const std::string what = std::string(c.name) + " " + std::to_string(col[0]) + "," +
+                                 std::to_string(col[1]) + "," + std::to_string(col[2]);
+        if (c.channel < 0) {
+            EXPECT_GT(std::min({col[0], col[1], col[2]}), 200) << what;
+            continue;
+        }
+        for (int other = 0; other < 3; ++other)
+            if (other != c.channel && !(c.channel == 0 && other == 1 && std::string(c.name) == "/Hud/Dial"))
+                EXPECT_GT(col[c.channel], col[other] + 60) << what;
+    }
+    // The bar is filled to 70 %: its right end shows the dark back.
+    const auto empty = colourAt("/Hud/HealthBar", 0.9f, 0.5f, 3);
+    EXPECT_LT(empty[0], 60) << "unfilled end of the bar";
+    const eng::Rect title = rect("/Hud/Title");
+    EXPECT_GT(img.CountBrighter(static_cast<int>(title.x), static_cast<int>(title.y),
+                                static_cast<int>(title.x + title.width),
+                                static_cast<int>(title.y + title.height), 180),
+              200)
+        << "title text";
+    // The room: the bulb glows, the lamp lights the ceiling around it, the back wall stays dark.
+    eng::Camera* cam = eng::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    auto at = [&](eng::Vector3 world) {
+        const eng::Vector3 p = cam->WorldToScreenPoint(world);
+        return std::pair<int, int>{static_cast<int>(p.x), static_cast<int>(p.y)};
+    };
+    auto [bx, by] = at(eng::GameObject::Find("Bulb")->transform().Position());
+    auto [cx, cy] = at({0, 3, -0.8f});
+    auto [wx, wy] = at({0, 1.2f, 4});
+    EXPECT_GT(img.Mean(bx, by, 2), 200) << "bulb";
+    EXPECT_GT(img.Mean(cx, cy, 10), 60) << "lit ceiling";
+    EXPECT_LT(img.Mean(wx, wy, 10), 45) << "dark back wall";
 }
 
 TEST_F(WindowTest, OverlayDrawsOverTheSceneWithClipAndText) {
