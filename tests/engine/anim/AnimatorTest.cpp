@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 
@@ -103,6 +105,31 @@ TEST_F(AnimatorTest, ContentDoorOpensAndCloses) {
     RunFor(1.4f);
     EXPECT_TRUE(anim.IsInState("Closed"));
     EXPECT_NEAR(HingeYaw(anim.gameObject()), 0, 1e-3f);
+}
+
+// The animated hinge carries the leaf's collider with it: a ray through the doorway is stopped while
+// the door is shut and passes once it has swung open, and is stopped again after it closes.
+TEST_F(AnimatorTest, OpenedDoorNoLongerBlocksARayThroughTheDoorway) {
+    auto controller = eng::AnimatorController::LoadAsset("animations/door.controller.json");
+    ASSERT_TRUE(controller);
+    auto& anim = MakeDoor(controller);
+    // The leaf: 1 m wide from the hinge along +x, 5 cm thick.
+    eng::GameObject& leaf = eng::CreateObject("Leaf", anim.gameObject().FindChild("Hinge"));
+    leaf.transform().SetLocalPosition({0.5f, 1, 0});
+    leaf.AddComponent<eng::BoxCollider>().size = {1, 2, 0.05f};
+    auto blocked = [] {
+        eng::RayHit hit;
+        return eng::Physics::Raycast({0.5f, 1, -2}, {0, 0, 1}, &hit, 4);
+    };
+    engine.Step(kDt);
+    EXPECT_TRUE(blocked()) << "shut";
+    anim.SetTrigger("open");
+    RunFor(1.4f);
+    ASSERT_TRUE(anim.IsInState("Opened"));
+    EXPECT_FALSE(blocked()) << "open";
+    anim.SetTrigger("close");
+    RunFor(1.4f);
+    EXPECT_TRUE(blocked()) << "shut again";
 }
 
 const char* kCreature = R"({
