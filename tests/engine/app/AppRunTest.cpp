@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "tests/support/GameProgram.h"
 
 namespace {
 
@@ -157,16 +155,10 @@ TEST_F(AppRunTest, DesktopLoopPresentsEveryFrameAndFallsBackWithoutADisplay) {
 }
 
 TEST(AppBinaryTest, HeadlessSandboxRunsThroughTheRealProgram) {
-    const std::string cmd =
-        std::string(GLOAMWICK_BUILD_DIR) + "/gloamwick --headless --scene Sandbox --seconds 1 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-    const int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const auto run = testsupport::RunGameProgram("--headless --scene Sandbox --seconds 1");
+    const std::string& output = run.output;
+    ASSERT_TRUE(run.exited) << output;
+    EXPECT_EQ(run.exitCode, 0) << output;
     const std::regex summary(
         R"((^|\n)gloamwick: 60 frames, 1\.00 s game time, \d+ objects in scene Sandbox\n)");
     EXPECT_TRUE(std::regex_search(output, summary)) << output;
