@@ -11,6 +11,7 @@
 #include "engine/app/DesktopBackend.h"
 #include "engine/audio/Audio.h"
 #include "engine/console/Console.h"
+#include "engine/console/ConsoleOverlay.h"
 #include "engine/console/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -123,6 +124,8 @@ int App::Run() {
     // headless runs record it.
     Audio::UseDevice(desktop && m_Options.screenshot.empty());
     RegisterScreenshotCommand(desktop.get());
+    // The backquote console lives in the window; a headless run has only its script.
+    if (desktop) engine.GetSubsystem<ConsoleOverlay>();
 
     std::optional<ScriptRunner> script;
     if (!m_Options.exec.empty()) {

@@ -23,6 +23,14 @@ KeyCode Key(std::string_view name) {
     return k;
 }
 
+// The in-game console holds the input: the game sees it idle.
+bool Captured() {
+    return Sys().Captured();
+}
+bool EdgesShown() {
+    return !Sys().EdgesHidden();
+}
+
 KeyCode MouseKey(int button) {
     if (button < 0 || button > 4) return KeyCode::None;
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
@@ -32,17 +40,17 @@ KeyCode MouseKey(int button) {
 
 bool Input::GetButton(std::string_view name) {
     const int i = Button(name);
-    return i >= 0 && Sys().Button(i);
+    return i >= 0 && !Captured() && Sys().Button(i);
 }
 
 bool Input::GetButtonDown(std::string_view name) {
     const int i = Button(name);
-    return i >= 0 && Sys().Button(i) && !Sys().ButtonBefore(i);
+    return i >= 0 && EdgesShown() && Sys().Button(i) && !Sys().ButtonBefore(i);
 }
 
 bool Input::GetButtonUp(std::string_view name) {
     const int i = Button(name);
-    return i >= 0 && !Sys().Button(i) && Sys().ButtonBefore(i);
+    return i >= 0 && EdgesShown() && !Sys().Button(i) && Sys().ButtonBefore(i);
 }
 
 float Input::GetAxis(std::string_view name) {
@@ -52,7 +60,7 @@ float Input::GetAxis(std::string_view name) {
         s.ReportUnknown("axis", name);
         return 0;
     }
-    return s.Axis(i);
+    return Captured() ? 0.0f : s.Axis(i);
 }
 
 float Input::GetAxisRaw(std::string_view name) {
@@ -62,7 +70,7 @@ float Input::GetAxisRaw(std::string_view name) {
         s.ReportUnknown("axis", name);
         return 0;
     }
-    return s.AxisRaw(i);
+    return Captured() ? 0.0f : s.AxisRaw(i);
 }
 
 bool Input::HasButton(std::string_view name) {
@@ -73,58 +81,59 @@ bool Input::HasAxis(std::string_view name) {
 }
 
 bool Input::GetKey(KeyCode key) {
-    return Sys().Key(key);
+    return !Captured() && Sys().Key(key);
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return Sys().KeyDown(key);
+    return EdgesShown() && Sys().KeyDown(key);
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return Sys().KeyUp(key);
+    return EdgesShown() && Sys().KeyUp(key);
 }
 bool Input::GetKey(std::string_view name) {
-    return Sys().Key(Key(name));
+    return GetKey(Key(name));
 }
 bool Input::GetKeyDown(std::string_view name) {
-    return Sys().KeyDown(Key(name));
+    return GetKeyDown(Key(name));
 }
 bool Input::GetKeyUp(std::string_view name) {
-    return Sys().KeyUp(Key(name));
+    return GetKeyUp(Key(name));
 }
 bool Input::AnyKey() {
-    return Sys().AnyKey();
+    return !Captured() && Sys().AnyKey();
 }
 bool Input::AnyKeyDown() {
-    return Sys().AnyKeyDown();
+    return EdgesShown() && Sys().AnyKeyDown();
 }
 const std::string& Input::InputString() {
-    return Sys().TypedText();
+    static const std::string kNone;
+    return Captured() ? kNone : Sys().TypedText();
 }
 
 Vector2 Input::MousePosition() {
     return Sys().MousePosition();
 }
 Vector2 Input::MouseDelta() {
-    return Sys().MouseDelta();
+    return Captured() ? Vector2(0) : Sys().MouseDelta();
 }
 Vector2 Input::MouseScrollDelta() {
-    return Sys().MouseScroll();
+    return Captured() ? Vector2(0) : Sys().MouseScroll();
 }
 bool Input::GetMouseButton(int button) {
-    return Sys().Key(MouseKey(button));
+    return GetKey(MouseKey(button));
 }
 bool Input::GetMouseButtonDown(int button) {
-    return Sys().KeyDown(MouseKey(button));
+    return GetKeyDown(MouseKey(button));
 }
 bool Input::GetMouseButtonUp(int button) {
-    return Sys().KeyUp(MouseKey(button));
+    return GetKeyUp(MouseKey(button));
 }
 
 int Input::TouchCount() {
-    return static_cast<int>(Sys().Touches().size());
+    return static_cast<int>(Touches().size());
 }
 
 Touch Input::GetTouch(int index) {
-    const auto& t = Sys().Touches();
+    const auto& t = Touches();
     if (index < 0 || index >= static_cast<int>(t.size())) {
         Log::Error("input: touch {} asked for, {} touch{} this frame", index, t.size(),
                    t.size() == 1 ? "" : "es");
@@ -134,7 +143,8 @@ Touch Input::GetTouch(int index) {
 }
 
 const std::vector<Touch>& Input::Touches() {
-    return Sys().Touches();
+    static const std::vector<Touch> kNone;
+    return Captured() ? kNone : Sys().Touches();
 }
 
 void Input::ResetInputAxes() {

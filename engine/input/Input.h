@@ -13,6 +13,8 @@ namespace eng {
 
 // What components read: this frame's input, fixed at the start of the frame. Named buttons and axes
 // come from content/input.json; an unknown name reads as released / 0 and is reported once.
+// While the in-game console holds the input (InputSystem::SetCaptured) everything reads idle, except
+// the mouse position.
 class Input {
 public:
     static bool GetButton(std::string_view name);

@@ -117,6 +117,15 @@ void InputSystem::ResetAxes() {
     std::fill(m_Now.axesRaw.begin(), m_Now.axesRaw.end(), 0.0f);
 }
 
+void InputSystem::SetCaptured(bool captured) {
+    if (m_Captured == captured) return;
+    m_Captured = captured;
+    if (!captured) {
+        m_EdgesHidden = true;
+        ResetAxes();
+    }
+}
+
 float InputSystem::SourceValue(const AxisBinding& b, float& smoothed, float& raw, float dt) const {
     const float sign = b.invert ? -1.0f : 1.0f;
     switch (b.source) {
@@ -160,6 +169,7 @@ float InputSystem::SourceValue(const AxisBinding& b, float& smoothed, float& raw
 }
 
 void InputSystem::TakeSnapshot() {
+    m_EdgesHidden = false;
     std::swap(m_Before, m_Now);
     Frame& f = m_Now;
 

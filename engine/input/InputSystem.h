@@ -57,6 +57,14 @@ public:
     const std::string& TypedText() const { return m_Now.typed; }
     void ResetAxes();
 
+    // While captured (the in-game console is open) the game's reads through Input see nothing:
+    // buttons, keys and mouse buttons up, axes and mouse motion 0, no text, no touches. The queries
+    // here stay raw for whoever captured. The first frame after a capture shows no presses or
+    // releases either, so the key that ended it does not reach the game, and the axes start from 0.
+    void SetCaptured(bool captured);
+    bool Captured() const { return m_Captured; }
+    bool EdgesHidden() const { return m_Captured || m_EdgesHidden; }
+
     // Reports an unknown name once per engine.
     void ReportUnknown(const char* what, std::string_view name);
 
@@ -114,6 +122,7 @@ private:
     std::set<std::string, std::less<>> m_Reported;
     int m_ScreenWidth = 1280, m_ScreenHeight = 720;
     bool m_NeverSleep = false;
+    bool m_Captured = false, m_EdgesHidden = false;
     InputBackend m_Backend;
     InputFeed m_Feed;
 };
