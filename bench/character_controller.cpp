@@ -7,14 +7,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -143,41 +142,19 @@ void BM_Bullet_CapsuleSweep(benchmark::State& state) {
     }
 }
 
-#define CC_BENCH(fn) BENCHMARK(fn)->Repetitions(5)->ReportAggregatesOnly(true)
-CC_BENCH(BM_CharacterController_Move);
-CC_BENCH(BM_Bullet_CapsuleSweep);
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                m_Medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        auto it = m_Medians.find(name);
-        return it == m_Medians.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_Medians;
-};
+BENCHMARK(BM_CharacterController_Move)->Apply(bench::Repeated);
+BENCHMARK(BM_Bullet_CapsuleSweep)->Apply(bench::Repeated);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    eng::Log::SetConsoleLevel(eng::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double move = reporter.Time("BM_CharacterController_Move");
-    const double sweep = reporter.Time("BM_Bullet_CapsuleSweep");
+    bench::BenchReport reporter;
+    if (!reporter.RunBenchmarks(argc, argv)) return 1;
+    const double move = reporter.Ns("BM_CharacterController_Move");
+    const double sweep = reporter.Ns("BM_Bullet_CapsuleSweep");
     if (move > 0 && sweep > 0) {
         std::printf("\nMove: %.2f us a call (goal under 20 us) %s; %.1f plain capsule sweeps' worth\n",
-                    move / 1000, move < 20000 ? "met" : "NOT MET", move / sweep);
+                    move / 1000, bench::BenchReport::Verdict(move < 20000), move / sweep);
     }
-    benchmark::Shutdown();
     return 0;
 }

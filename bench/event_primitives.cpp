@@ -5,11 +5,10 @@
 #include <sigc++/sigc++.h>
 #include <boost/signals2/signal.hpp>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "BenchReport.h"
 #include "game/core/Message.h"
 #include "game/core/Value.h"
 
@@ -107,58 +106,27 @@ void BM_Boost_Message(benchmark::State& state) {
     benchmark::DoNotOptimize(Receivers()[0].count);
 }
 
-// Medians of several repetitions, so that one disturbed run on a busy machine does not decide a ratio.
-#define EVENT_BENCH(fn) BENCHMARK(fn)->Repetitions(5)->ReportAggregatesOnly(true)
-EVENT_BENCH(BM_Value_Set)->Arg(1)->Arg(3)->Arg(10);
-EVENT_BENCH(BM_Sigc_Emit)->Arg(1)->Arg(3)->Arg(10);
-EVENT_BENCH(BM_Boost_Emit)->Arg(1)->Arg(3)->Arg(10);
-EVENT_BENCH(BM_Message_Send)->Arg(3);
-EVENT_BENCH(BM_Sigc_Message)->Arg(3);
-EVENT_BENCH(BM_Boost_Message)->Arg(3);
+BENCHMARK(BM_Value_Set)->Apply(bench::Repeated)->Arg(1)->Arg(3)->Arg(10);
+BENCHMARK(BM_Sigc_Emit)->Apply(bench::Repeated)->Arg(1)->Arg(3)->Arg(10);
+BENCHMARK(BM_Boost_Emit)->Apply(bench::Repeated)->Arg(1)->Arg(3)->Arg(10);
+BENCHMARK(BM_Message_Send)->Apply(bench::Repeated)->Arg(3);
+BENCHMARK(BM_Sigc_Message)->Apply(bench::Repeated)->Arg(3);
+BENCHMARK(BM_Boost_Message)->Apply(bench::Repeated)->Arg(3);
 
-// Keeps the median of every benchmark (or its single run) so that the ratios can be printed after the
-// usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string name =
-                r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                m_Medians[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                m_Singles[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        if (auto m = m_Medians.find(name); m != m_Medians.end()) return m->second;
-        if (auto s = m_Singles.find(name); s != m_Singles.end()) return s->second;
-        return 0;
-    }
-
-private:
-    std::map<std::string, double> m_Medians, m_Singles;
-};
-
-void PrintRatio(const RatioReporter& rep, const char* what, const std::string& ours, const std::string& peer,
-                const char* peerName, double goal) {
-    const double a = rep.Time(ours), b = rep.Time(peer);
+void PrintRatio(const bench::BenchReport& rep, const char* what, const std::string& ours,
+                const std::string& peer, const char* peerName, double goal) {
+    const double a = rep.Ns(ours), b = rep.Ns(peer);
     if (a <= 0 || b <= 0) return;
     const double ratio = b / a;
     std::printf("%-28s %6.2fx faster than %-15s (goal %.1fx) %s\n", what, ratio, peerName, goal,
-                ratio >= goal ? "met" : "NOT MET");
+                bench::BenchReport::Verdict(ratio >= goal));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    eng::Log::SetConsoleLevel(eng::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::BenchReport reporter;
+    if (!reporter.RunBenchmarks(argc, argv)) return 1;
     std::printf("\n");
     for (const char* n : {"1", "3", "10"}) {
         const std::string what = std::string("Value<float> set, ") + n + " listeners";
@@ -173,6 +141,5 @@ int main(int argc, char** argv) {
                1.5);
     PrintRatio(reporter, "Message send, 3 listeners", "BM_Message_Send/3", "BM_Boost_Message/3",
                "Boost.Signals2", 5.0);
-    benchmark::Shutdown();
     return 0;
 }

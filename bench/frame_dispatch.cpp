@@ -3,14 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Instantiate.h"
 
 namespace {
@@ -63,47 +62,21 @@ void BM_VirtualLoop(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_VirtualLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                m_Medians[name] = r.GetAdjustedRealTime() * 1e3;  // microseconds to nanoseconds
-            else if (r.run_type == Run::RT_Iteration && !m_Medians.count(name))
-                m_Medians[name] = r.GetAdjustedRealTime() * 1e3;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Ns(const std::string& name) const {
-        auto it = m_Medians.find(name);
-        return it == m_Medians.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_Medians;
-};
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
+BENCHMARK(BM_VirtualLoop)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    eng::Log::SetConsoleLevel(eng::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::BenchReport reporter;
+    if (!reporter.RunBenchmarks(argc, argv)) return 1;
     const double engine = reporter.Ns("BM_EngineFrame") / kComponents;
     const double peer = reporter.Ns("BM_VirtualLoop") / kComponents;
     if (engine > 0 && peer > 0) {
         std::printf("\nOnUpdate dispatch: %.2f ns per component per frame (goal < %.0f ns) %s\n", engine,
-                    kGoalNs, engine < kGoalNs ? "met" : "NOT MET");
+                    kGoalNs, bench::BenchReport::Verdict(engine < kGoalNs));
         std::printf("bare virtual-call loop: %.2f ns per object; the whole engine frame costs %.2fx that\n",
                     peer, engine / peer);
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -6,13 +6,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -119,50 +118,21 @@ void BM_BareQueries(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_PlayerInteractionSearch)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_BareQueries)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                m_Medians[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration && !m_Medians.count(name))
-                m_Medians[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Us(const std::string& name) const {
-        auto it = m_Medians.find(name);
-        return it == m_Medians.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_Medians;
-};
+BENCHMARK(BM_PlayerInteractionSearch)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
+BENCHMARK(BM_BareQueries)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    eng::Log::SetConsoleLevel(eng::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::BenchReport reporter;
+    if (!reporter.RunBenchmarks(argc, argv)) return 1;
     const double search = reporter.Us("BM_PlayerInteractionSearch");
     const double bare = reporter.Us("BM_BareQueries");
     if (search > 0 && bare > 0) {
         std::printf("\ninteraction search, %d objects in range: %.2f us per frame (goal < %.0f us) %s\n",
-                    kObjects, search, kGoalUs, search < kGoalUs ? "met" : "NOT MET");
+                    kObjects, search, kGoalUs, bench::BenchReport::Verdict(search < kGoalUs));
         std::printf("overlap + a line cast per collider: %.2f us; the search costs %.2fx that\n", bare,
                     search / bare);
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -13,14 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"
@@ -240,85 +239,49 @@ void BM_Crowd64Straight(benchmark::State& state) {
     RunCrowd(state, false);
 }
 
-BENCHMARK(BM_BuildNavMesh)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RasteriseOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LoadFromCache)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SceneFromCache)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadFileOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PathAcross)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_NearestLookups)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Crowd64)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Crowd64Straight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// Keeps the median of each benchmark, in microseconds.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string& name = r.run_name.function_name;
-            const double us = r.GetAdjustedRealTime() * ToMicroseconds(r.time_unit);
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                m_Medians[name] = us;
-            else if (r.run_type == Run::RT_Iteration && !m_Medians.count(name))
-                m_Medians[name] = us;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Us(const std::string& name) const {
-        auto it = m_Medians.find(name);
-        return it == m_Medians.end() ? 0 : it->second;
-    }
-
-private:
-    static double ToMicroseconds(benchmark::TimeUnit u) {
-        switch (u) {
-            case benchmark::kNanosecond:
-                return 1e-3;
-            case benchmark::kMicrosecond:
-                return 1;
-            case benchmark::kMillisecond:
-                return 1e3;
-            default:
-                return 1e6;
-        }
-    }
-    std::map<std::string, double> m_Medians;
-};
+BENCHMARK(BM_BuildNavMesh)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
+BENCHMARK(BM_RasteriseOnly)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
+BENCHMARK(BM_LoadFromCache)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
+BENCHMARK(BM_SceneFromCache)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
+BENCHMARK(BM_ReadFileOnly)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
+BENCHMARK(BM_PathAcross)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
+BENCHMARK(BM_NearestLookups)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
+BENCHMARK(BM_Crowd64)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
+BENCHMARK(BM_Crowd64Straight)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
 
 void Line(const char* what, double value, const char* unit, double goal, const char* peerName, double peer) {
     if (value <= 0) return;  // filtered out
     std::printf("%-28s %9.3f %s (goal < %g %s) %-8s %s %.3f %s, ratio %.1fx\n", what, value, unit, goal, unit,
-                value > 0 && value < goal ? "met" : "NOT MET", peerName, peer, unit,
+                bench::BenchReport::Verdict(value > 0 && value < goal), peerName, peer, unit,
                 peer > 0 ? value / peer : 0.0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    eng::Log::SetConsoleLevel(eng::LogLevel::Error);
     // The cache goes to a scratch directory, never the player's.
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("gloamwick-bench-nav-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     ::setenv("GLOAMWICK_DATA_DIR", dir.c_str(), 1);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter r;
-    benchmark::RunSpecifiedBenchmarks(&r);
+    bench::BenchReport r;
+    if (!r.RunBenchmarks(argc, argv)) {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        return 1;
+    }
     std::printf("\nbuilding: %d triangles\n", TheBuilding().TriangleCount());
-    Line("nav mesh build", r.Us("BM_BuildNavMesh") / 1e3, "ms", kGoalBuildMs, "rasterise only",
-         r.Us("BM_RasteriseOnly") / 1e3);
-    Line("load from the cache", r.Us("BM_LoadFromCache") / 1e3, "ms", kGoalLoadMs, "file read only",
-         r.Us("BM_ReadFileOnly") / 1e3);
-    Line("scene's second load, all in", r.Us("BM_SceneFromCache") / 1e3, "ms", kGoalLoadMs, "file read only",
-         r.Us("BM_ReadFileOnly") / 1e3);
+    Line("nav mesh build", r.Ms("BM_BuildNavMesh"), "ms", kGoalBuildMs, "rasterise only",
+         r.Ms("BM_RasteriseOnly"));
+    Line("load from the cache", r.Ms("BM_LoadFromCache"), "ms", kGoalLoadMs, "file read only",
+         r.Ms("BM_ReadFileOnly"));
+    Line("scene's second load, all in", r.Ms("BM_SceneFromCache"), "ms", kGoalLoadMs, "file read only",
+         r.Ms("BM_ReadFileOnly"));
     Line("path across the building", r.Us("BM_PathAcross"), "us", kGoalPathUs, "two lookups",
          r.Us("BM_NearestLookups"));
-    Line("crowd of 64, one step", r.Us("BM_Crowd64") / 1e3, "ms", kGoalCrowdMs, "walking straight",
-         r.Us("BM_Crowd64Straight") / 1e3);
-    benchmark::Shutdown();
+    Line("crowd of 64, one step", r.Ms("BM_Crowd64"), "ms", kGoalCrowdMs, "walking straight",
+         r.Ms("BM_Crowd64Straight"));
     std::error_code ec;
     fs::remove_all(dir, ec);
     return 0;

@@ -6,15 +6,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Instantiate.h"
@@ -144,44 +143,22 @@ void BM_Bullet_RayTest(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-#define RAY_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
-RAY_BENCH(BM_Facade_Raycast);
-RAY_BENCH(BM_Bullet_RayTest);
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                m_Medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        auto it = m_Medians.find(name);
-        return it == m_Medians.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_Medians;
-};
+BENCHMARK(BM_Facade_Raycast)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
+BENCHMARK(BM_Bullet_RayTest)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    eng::Log::SetConsoleLevel(eng::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::BenchReport reporter;
+    if (!reporter.RunBenchmarks(argc, argv)) return 1;
     const int ours = FacadeHits(), theirs = BulletHits();
     std::printf("\nhits: facade %d, Bullet %d of %d rays; %d rays disagree by more than 5 cm\n", ours, theirs,
                 kRays, Disagreements());
-    const double a = reporter.Time("BM_Facade_Raycast"), b = reporter.Time("BM_Bullet_RayTest");
+    const double a = reporter.Ns("BM_Facade_Raycast"), b = reporter.Ns("BM_Bullet_RayTest");
     if (a > 0 && b > 0) {
         const double overhead = (a / b - 1) * 100;
         std::printf("facade vs plain Bullet: %+.1f %% (goal under +25 %%) %s\n", overhead,
-                    overhead < 25 ? "met" : "NOT MET");
+                    bench::BenchReport::Verdict(overhead < 25));
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "../tests/engine/render/XvfbDisplay.h"
+#include "BenchReport.h"
 #include "engine/app/DesktopBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -191,12 +191,11 @@ void Ratio(const char* what, const char* a, const char* b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    eng::Log::SetConsoleLevel(eng::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
+    if (!bench::BenchReport::Init(argc, argv, eng::LogLevel::Warning)) return 1;
     XvfbDisplay display;
     g_Display = &display;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::BenchReport report;
+    report.RunBenchmarks();
     std::printf("\nRenderer figures (this run)\n");
     Print("GL frame, empty, 1280x720", "gl_empty");
     Print("GL frame, sandbox room, 1280x720", "gl_sandbox");

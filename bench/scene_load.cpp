@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
+#include "BenchReport.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Resources.h"
@@ -95,48 +94,22 @@ void BM_LoadAndStart(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(objects);
 }
 
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LoadAndStart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                m_Medians[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration && !m_Medians.count(name))
-                m_Medians[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Ms(const std::string& name) const {
-        auto it = m_Medians.find(name);
-        return it == m_Medians.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_Medians;
-};
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
+BENCHMARK(BM_LoadAndStart)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    eng::Log::SetConsoleLevel(eng::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::BenchReport reporter;
+    if (!reporter.RunBenchmarks(argc, argv)) return 1;
     const double parse = reporter.Ms("BM_ParseOnly"), load = reporter.Ms("BM_LoadAndStart");
     if (parse > 0 && load > 0) {
         std::printf("\n%d-object scene: parse + create + start %.1f ms (goal < %.0f ms) %s\n",
-                    kRoots * (kChildren + 1), load, kGoalMs, load < kGoalMs ? "met" : "NOT MET");
+                    kRoots * (kChildren + 1), load, kGoalMs, bench::BenchReport::Verdict(load < kGoalMs));
         std::printf("reading and parsing the JSON: %.1f ms, %.0f%% of the load\n", parse,
                     100.0 * parse / load);
     }
     std::error_code ec;
     std::filesystem::remove(ScenePath(), ec);
-    benchmark::Shutdown();
     return 0;
 }
