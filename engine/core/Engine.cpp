@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -35,16 +36,31 @@ Engine::~Engine() {
     m_Routines.Clear();
     m_Invokes.clear();
     // Subsystems go last, in reverse order of creation: components unregister from them above.
-    while (!m_SubsystemStore.empty()) m_SubsystemStore.pop_back();
+    while (!m_SubsystemStore.empty()) {
+        // Out of the table first, so that nothing torn down after it can find it half gone.
+        std::replace(m_SubsystemSlots.begin(), m_SubsystemSlots.end(), m_SubsystemStore.back().get(),
+                     static_cast<Subsystem*>(nullptr));
+        m_SubsystemStore.pop_back();
+    }
     m_Scenes.reset();
     g_Current = m_Previous;
 }
 
-Engine* Engine::Current() { return g_Current; }
-Engine& Engine::Get() { return *g_Current; }
+Engine* Engine::Current() {
+    return g_Current;
+}
+Engine& Engine::Get() {
+    return *g_Current;
+}
 
-void Engine::AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s) {
-    m_SubsystemIndex[t] = s.get();
+size_t Engine::NewSubsystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Engine::AddSubsystem(size_t slot, std::unique_ptr<Subsystem> s) {
+    if (slot >= m_SubsystemSlots.size()) m_SubsystemSlots.resize(slot + 1, nullptr);
+    m_SubsystemSlots[slot] = s.get();
     m_SubsystemOrder.push_back(s.get());
     std::stable_sort(m_SubsystemOrder.begin(), m_SubsystemOrder.end(),
                      [](Subsystem* a, Subsystem* b) { return a->Order() < b->Order(); });
@@ -52,7 +68,9 @@ void Engine::AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s) {
 }
 
 // A copy: a subsystem may be created while the others run (a component enabled by an animation).
-std::vector<Subsystem*> Engine::SubsystemsNow() const { return m_SubsystemOrder; }
+std::vector<Subsystem*> Engine::SubsystemsNow() const {
+    return m_SubsystemOrder;
+}
 
 void Engine::Register(Component& c) {
     const unsigned mask = Component::Internal::PhaseMask(c);
@@ -105,13 +123,22 @@ void Engine::RunPhase(Phase phase) {
         if (!c || c->IsDestroyed()) continue;
         try {
             switch (phase) {
-                case Phase::FixedUpdate: c->OnFixedUpdate(); break;
-                case Phase::Update: c->OnUpdate(); break;
-                case Phase::LateUpdate: c->OnLateUpdate(); break;
-                case Phase::ImmediateGui: c->OnImmediateGui(); break;
+                case Phase::FixedUpdate:
+                    c->OnFixedUpdate();
+                    break;
+                case Phase::Update:
+                    c->OnUpdate();
+                    break;
+                case Phase::LateUpdate:
+                    c->OnLateUpdate();
+                    break;
+                case Phase::ImmediateGui:
+                    c->OnImmediateGui();
+                    break;
             }
         } catch (const std::exception& e) {
-            Log::Error("{}: frame callback failed: {}", c->HasOwner() ? c->gameObject().Path() : c->Name(), e.what());
+            Log::Error("{}: frame callback failed: {}", c->HasOwner() ? c->gameObject().Path() : c->Name(),
+                       e.what());
         }
     }
     Compact(phase);
@@ -189,7 +216,9 @@ void Engine::FlushDestroyed() {
     }
 }
 
-void Engine::AddInvoke(Invocation inv) { m_Invokes.push_back(std::move(inv)); }
+void Engine::AddInvoke(Invocation inv) {
+    m_Invokes.push_back(std::move(inv));
+}
 
 void Engine::CancelInvokes(const Component* owner, std::string_view key, bool all) {
     for (auto& i : m_Invokes)

@@ -2,8 +2,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -38,19 +36,22 @@ public:
     SceneManager& Scenes() { return *m_Scenes; }
     RoutineScheduler& Routines() { return m_Routines; }
 
+    // Components ask for their subsystem on every enable and disable, so the look-up is an index into
+    // a small table: each subsystem type gets its slot the first time any engine asks for it.
     template <class T>
     T& GetSubsystem() {
-        auto it = m_SubsystemIndex.find(std::type_index(typeid(T)));
-        if (it != m_SubsystemIndex.end()) return static_cast<T&>(*it->second);
+        const size_t slot = SubsystemSlot<T>();
+        if (slot < m_SubsystemSlots.size() && m_SubsystemSlots[slot])
+            return static_cast<T&>(*m_SubsystemSlots[slot]);
         auto s = std::make_unique<T>();
         T& ref = *s;
-        AddSubsystem(std::type_index(typeid(T)), std::move(s));
+        AddSubsystem(slot, std::move(s));
         return ref;
     }
     template <class T>
     T* FindSubsystem() {
-        auto it = m_SubsystemIndex.find(std::type_index(typeid(T)));
-        return it == m_SubsystemIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = SubsystemSlot<T>();
+        return slot < m_SubsystemSlots.size() ? static_cast<T*>(m_SubsystemSlots[slot]) : nullptr;
     }
 
     // Lifecycle plumbing used by GameObject and Component.
@@ -83,7 +84,13 @@ public:
     int LiveComponentCount(Phase p) const;
 
 private:
-    void AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s);
+    template <class T>
+    static size_t SubsystemSlot() {
+        static const size_t slot = NewSubsystemSlot();
+        return slot;
+    }
+    static size_t NewSubsystemSlot();
+    void AddSubsystem(size_t slot, std::unique_ptr<Subsystem> s);
     std::vector<Subsystem*> SubsystemsNow() const;
     void RunPhase(Phase p);
     void RunInvokes();
@@ -92,7 +99,7 @@ private:
     std::unique_ptr<SceneManager> m_Scenes;
     RoutineScheduler m_Routines;
     std::vector<std::unique_ptr<Subsystem>> m_SubsystemStore;
-    std::unordered_map<std::type_index, Subsystem*> m_SubsystemIndex;
+    std::vector<Subsystem*> m_SubsystemSlots;  // by SubsystemSlot<T>(); null where none was made
     std::vector<Subsystem*> m_SubsystemOrder;
     std::vector<Component*> m_Phase[4];
     bool m_PhaseDirty[4] = {};
@@ -111,7 +118,9 @@ private:
 
 // Scene-object helpers that work on the current engine.
 void Destroy(Object* o, float delay = 0);
-inline void Destroy(Object& o, float delay = 0) { Destroy(&o, delay); }
+inline void Destroy(Object& o, float delay = 0) {
+    Destroy(&o, delay);
+}
 void DestroyImmediate(Object* o);
 
 }  // namespace eng

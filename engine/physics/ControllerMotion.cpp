@@ -180,6 +180,12 @@ struct Mover {
     }
 };
 
+bool HitAbove(const Mover::Outcome& out, float height) {
+    for (const ControllerHit& h : out.hits)
+        if (h.point.y > height - 0.01f) return true;
+    return false;
+}
+
 // Pushes the capsule out of whatever overlaps it (moved into it, or it was put there).
 void Recover(PhysicsWorld::Backend& be, ColliderProxy& self, const PartFilter& accept, Vector3& centre,
              float skin) {
@@ -278,12 +284,15 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vector3 mot
     if (step > 0 && out.downHit && out.pos.y > centre.y + 1e-4f &&
         (!out.downWalkable || out.contactY > feet + step + 0.01f)) {
         out = mover.Attempt(centre, request, 0);
-    } else if (step > 0 && (out.flags & CollisionFlags::Sides)) {
-        // The lift may have raised the head into a lintel or a low ceiling ahead (a doorway, a
-        // crawlspace) that the capsule passes unlifted: keep whichever gets further along.
+    } else if (step > 0 && (out.flags & CollisionFlags::Sides) &&
+               HitAbove(out, centre.y + 0.5f * cyl + r + skin)) {
+        // The lift raised the head into a lintel or a low ceiling ahead (a doorway, a crawlspace)
+        // that the capsule may pass unlifted: keep whichever gets further along. Only a touch above
+        // the unlifted head can be such a thing; walls are touched lower and need no second try.
         Mover::Outcome flat = mover.Attempt(centre, request, 0);
         const Vector3 along = glm::normalize(side);
-        if (glm::dot(flat.pos - centre, along) > glm::dot(out.pos - centre, along) + 1e-4f) out = std::move(flat);
+        if (glm::dot(flat.pos - centre, along) > glm::dot(out.pos - centre, along) + 1e-4f)
+            out = std::move(flat);
     }
 
     displacement = out.pos - start;

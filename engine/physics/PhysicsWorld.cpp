@@ -76,9 +76,11 @@ PhysicsWorld::Backend::~Backend() {
 
 BodyProxy* PhysicsWorld::Backend::RegisteredBody(const Collider& c) const {
     if (auto* p = ProxyOf(c); p && p->controller) return nullptr;
+    // Runs for every collider placed, so it walks the components without building lists.
     for (const GameObject* o = &c.gameObject(); o; o = o->Parent())
-        for (RigidBody* rb : o->GetComponents<RigidBody>())
-            if (rb->Proxy()) return ProxyOf(*rb);
+        for (const auto& comp : o->Components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && !rb->IsDestroyed() && rb->Proxy())
+                return ProxyOf(*rb);
     return nullptr;
 }
 
@@ -576,12 +578,13 @@ void PhysicsWorld::AddBody(RigidBody& r) {
         b.rb->setLinearVelocity(ToBt(r.velocity));
         b.rb->setAngularVelocity(ToBt(r.angularVelocity));
     }
-    // Colliders that were static until now ride on the new body.
-    for (auto& cp : be.colliders) {
-        ColliderProxy& p = *cp;
-        if (p.controller || be.RegisteredBody(*p.collider) != &b || p.body == &b) continue;
-        be.Unplace(p);
-        be.Place(p);
+    // Colliders that were static until now ride on the new body; only the body's own object and its
+    // descendants can hold them, so the rest of the world is not looked at.
+    for (Collider* c : r.gameObject().GetComponentsInChildren<Collider>(true)) {
+        ColliderProxy* p = be.ProxyOf(*c);
+        if (!p || p->controller || p->body == &b || be.RegisteredBody(*c) != &b) continue;
+        be.Unplace(*p);
+        be.Place(*p);
     }
     ++be.worldChanges;
 }
