@@ -121,7 +121,7 @@ void BM_GlFrame_Empty(benchmark::State& state) {
     });
 }
 void BM_GlFrame_Sandbox(benchmark::State& state) {
-    GlFrames(state, "gl_sandbox", [](eng::Engine& e) { e.Scenes().Load("RenderSandbox"); });
+    GlFrames(state, "gl_sandbox", [](eng::Engine& e) { e.Scenes().Load("Sandbox"); });
 }
 void BM_GlFrame_Crowd2000(benchmark::State& state) {
     GlFrames(state, "gl_crowd", [](eng::Engine& e) {
