@@ -422,14 +422,18 @@ void PhysicsWorld::Backend::Sync(bool full) {
         ++worldChanges;
         b.version = v;
     }
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        ColliderProxy& p = *colliders[i];
-        const bool isFresh = p.fresh;
-        if (!moved && !isFresh) continue;
+    auto refresh = [this, full](ColliderProxy& p) {
         const unsigned v = p.collider->transform().ChainVersion();
-        if (!full && !isFresh && v == p.version) continue;
+        if (!full && !p.fresh && v == p.version) return;
         if (!RefreshShape(p) && v != p.version) UpdatePose(p);
         p.version = v;
+    };
+    if (moved) {
+        for (size_t i = 0; i < colliders.size(); ++i) refresh(*colliders[i]);
+    } else {
+        // Nothing moved: only the colliders that joined since the last step can have changed, and a
+        // query right after one joins must not walk the whole world.
+        for (size_t i = 0; i < fresh.size(); ++i) refresh(*fresh[i]);
     }
     if (full) {
         for (ColliderProxy* p : fresh) p->fresh = false;
