@@ -4,7 +4,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
-#include "engine/render/NamedEnum.h"
+#include "engine/core/NamedEnum.h"
 #include "engine/render/Texture.h"
 
 namespace eng {

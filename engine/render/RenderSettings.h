@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
-#include "engine/render/NamedEnum.h"
+#include "engine/core/NamedEnum.h"
 
 namespace eng {
 

@@ -70,9 +70,8 @@ const std::vector<TextMesh::GlyphQuad>& TextMesh::Glyphs() const {
     const float height = font.LineHeight() + lineStep * (lines.size() - 1);
 
     // Block origin: top-left of the first line box, in font pixels, relative to the anchor.
-    const int a = static_cast<int>(anchor);
-    const float left = (a % 3 == 0) ? 0 : (a % 3 == 1 ? -widest * 0.5f : -widest);
-    const float top = (a / 3 == 0) ? 0 : (a / 3 == 1 ? height * 0.5f : height);
+    const float left = -widest * AnchorX(anchor);
+    const float top = height * (1 - AnchorY(anchor));
     float baseline = top - font.Ascent() - (font.LineHeight() - (font.Ascent() - font.Descent())) * 0.5f;
     for (auto l : lines) {
         const float w = font.MeasureLine(l);

@@ -4,34 +4,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/NamedEnum.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
-#include "engine/render/NamedEnum.h"
+#include "engine/render/TextAnchor.h"
 
 namespace eng {
 
 class Font;
 
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-template <>
-struct EnumNames<TextAnchor> {
-    static constexpr std::pair<std::string_view, TextAnchor> names[] = {
-        {"upperLeft", TextAnchor::UpperLeft},       {"upperCenter", TextAnchor::UpperCenter},
-        {"upperRight", TextAnchor::UpperRight},     {"middleLeft", TextAnchor::MiddleLeft},
-        {"middleCenter", TextAnchor::MiddleCenter}, {"middleRight", TextAnchor::MiddleRight},
-        {"lowerLeft", TextAnchor::LowerLeft},       {"lowerCenter", TextAnchor::LowerCenter},
-        {"lowerRight", TextAnchor::LowerRight}};
-};
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 template <>
 struct EnumNames<TextAlignment> {

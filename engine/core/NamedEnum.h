@@ -9,7 +9,7 @@
 
 namespace eng {
 
-// Enumerations that scene files may write by name ("spot") or by number.
+// Enumerations that scene files may write by name ("spot", in any case) or by number.
 template <class E>
 struct EnumNames;  // specialise with: static constexpr std::pair<std::string_view, E> names[] = {...};
 
@@ -34,7 +34,6 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                     v = value;
                     return;
                 }
-            return ctx.Error("enumeration value out of range");
         }
         if (j.is_string()) {
             const std::string s = j.get<std::string>();
@@ -46,7 +45,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         std::string all;
         for (auto& [name, value] : EnumNames<E>::names) all += (all.empty() ? "" : ", ") + std::string(name);
-        ctx.Error("expected one of " + all);
+        ctx.Error("expected one of " + all + " (or its number)");
     }
     static nlohmann::json Write(E v) {
         for (auto& [name, value] : EnumNames<E>::names)
