@@ -88,8 +88,7 @@ std::shared_ptr<AnimationClip> ReadClipReference(const nlohmann::json& c, const 
                                                  LoadContext& ctx) {
     FieldScope f(ctx, "clip");
     if (c.is_null()) return nullptr;
-    if (c.is_string() || (c.is_object() && c.contains("asset") && c.size() == 1)) {
-        const std::string raw = c.is_string() ? c.get<std::string>() : c["asset"].get<std::string>();
+    if (const std::string raw = AssetReference(c); !raw.empty() && (c.is_string() || c.size() == 1)) {
         auto clip = AnimationClip::LoadAsset(animjson::ReferencedPath(raw, ctx));
         if (!clip) ctx.Error("cannot load clip " + raw);
         return clip;

@@ -40,7 +40,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
                 v = static_cast<T>(j.get<long long>());
                 return;
             }
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+            if (j.is_number_float() &&
+                j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
                 v = static_cast<T>(j.get<double>());
                 return;
             }
@@ -235,7 +236,8 @@ struct FieldTraits<Ref<T>> {
                     Component* k = FindComponentByTypeName(*o, comp);
                     if (!k) return fail("no component " + comp + " on " + path);
                     found = dynamic_cast<T*>(k);
-                    if (!found) return fail("component " + comp + " on " + path + " is not of the field's type");
+                    if (!found)
+                        return fail("component " + comp + " on " + path + " is not of the field's type");
                 } else {
                     if constexpr (std::is_same_v<T, Transform>)
                         found = &o->transform();
@@ -260,24 +262,29 @@ struct FieldTraits<Ref<T>> {
     }
 };
 
+// The path of an asset reference, "path" or {"asset": "path"}; empty when `j` is neither.
+inline std::string AssetReference(const nlohmann::json& j) {
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_object()) {
+        const auto it = j.find("asset");
+        if (it != j.end() && it->is_string()) return it->get<std::string>();
+    }
+    return {};
+}
+
 // Assets: {"asset": "sounds/door_open.wav"}; the type loads itself through Resources.
 template <class T>
-    requires requires(const std::string& p) {
-        { T::LoadAsset(p) } -> std::convertible_to<std::shared_ptr<T>>;
-    }
+requires requires(const std::string& p) {
+    { T::LoadAsset(p) } -> std::convertible_to<std::shared_ptr<T>>;
+}
 struct FieldTraits<std::shared_ptr<T>> {
     static void Read(const nlohmann::json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
         if (j.is_null()) {
             v.reset();
             return;
         }
-        std::string path;
-        if (j.is_string())
-            path = j.get<std::string>();
-        else if (j.is_object() && j.contains("asset") && j["asset"].is_string())
-            path = j["asset"].get<std::string>();
-        else
-            return ctx.Error("expected an asset {\"asset\": path}");
+        const std::string path = AssetReference(j);
+        if (path.empty()) return ctx.Error("expected an asset {\"asset\": path}");
         auto a = T::LoadAsset(path);
         if (!a) return ctx.Error("cannot load asset " + path);
         v = std::move(a);

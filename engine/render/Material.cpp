@@ -95,12 +95,7 @@ void FieldTraits<std::shared_ptr<Material>>::Read(const nlohmann::json& j, std::
         v.reset();
         return;
     }
-    std::string path;
-    if (j.is_string())
-        path = j.get<std::string>();
-    else if (j.is_object() && j.contains("asset") && j["asset"].is_string())
-        path = j["asset"].get<std::string>();
-    if (!path.empty()) {
+    if (const std::string path = AssetReference(j); !path.empty()) {
         auto m = Material::LoadAsset(path);
         if (!m) return ctx.Error("cannot load material " + path);
         v = std::move(m);
