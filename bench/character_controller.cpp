@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "PlainBulletWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,12 +28,8 @@ using eng::Vector3;
 struct Room {
     std::unique_ptr<eng::Engine> engine;
     eng::CharacterController* cc = nullptr;
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
-    std::vector<std::unique_ptr<btBoxShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    bench::PlainBulletWorld plain;
+    btCollisionWorld& world = plain.world;
     btCapsuleShape capsule{0.58f, 1.0f};
 
     void Box(const char* name, Vector3 pos, Vector3 size, bool trigger = false) {
@@ -42,13 +39,7 @@ struct Room {
         b.size = size;
         b.isTrigger = trigger;
         if (trigger) return;
-        auto shape = std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f);
-        auto obj = std::make_unique<btCollisionObject>();
-        obj->setCollisionShape(shape.get());
-        obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(pos.x, pos.y, pos.z)));
-        world.addCollisionObject(obj.get());
-        shapes.push_back(std::move(shape));
-        objects.push_back(std::move(obj));
+        plain.AddBox(pos, eng::Quat::Identity(), size);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "PlainBulletWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -33,12 +34,8 @@ struct Ray {
 struct Scene {
     std::unique_ptr<eng::Engine> engine;
     // The plain Bullet world with the same boxes.
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
-    std::vector<std::unique_ptr<btBoxShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    bench::PlainBulletWorld plain;
+    btCollisionWorld& world = plain.world;
     std::vector<Ray> rays;
 };
 
@@ -57,14 +54,7 @@ Scene& TheScene() {
             auto& box = o.AddComponent<eng::BoxCollider>();
             box.size = Vector3(size(rng), size(rng), size(rng));
 
-            auto shape = std::make_unique<btBoxShape>(btVector3(box.size.x, box.size.y, box.size.z) * 0.5f);
-            auto obj = std::make_unique<btCollisionObject>();
-            obj->setCollisionShape(shape.get());
-            obj->setWorldTransform(
-                btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), btVector3(pos.x, pos.y, pos.z)));
-            scene->world.addCollisionObject(obj.get());
-            scene->shapes.push_back(std::move(shape));
-            scene->objects.push_back(std::move(obj));
+            scene->plain.AddBox(pos, rot, box.size);
         }
         // Rays start outside every box: from inside, the facade skips the box by design and plain
         // Bullet's answer depends on its convex cast, which would make the hit counts differ.

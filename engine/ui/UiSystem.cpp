@@ -127,28 +127,24 @@ void UiSystem::Visit(GameObject& o, const UiGeometry& parent, CanvasGroup::State
     for (size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], g, group, false);
 }
 
+GameObject* UiSystem::Catches(const Item& it, Vector2 screen) {
+    const Graphic* g = it.graphic.get();
+    if (!g || g->IsDestroyed() || !g->raycastTarget || !it.group.blocksRaycasts || !g->Enabled())
+        return nullptr;
+    if (!g->gameObject().ActiveInHierarchy() || !it.geometry.Contains(screen)) return nullptr;
+    return &g->gameObject();
+}
+
 GameObject* UiSystem::Raycast(Vector2 screen) const {
-    for (size_t i = m_Items.size(); i-- > 0;) {
-        const Item& it = m_Items[i];
-        const Graphic* g = it.graphic.get();
-        if (!g || g->IsDestroyed() || !g->raycastTarget || !it.group.blocksRaycasts || !g->Enabled())
-            continue;
-        if (!g->gameObject().ActiveInHierarchy()) continue;
-        if (it.geometry.Contains(screen)) return &g->gameObject();
-    }
+    for (size_t i = m_Items.size(); i-- > 0;)
+        if (GameObject* o = Catches(m_Items[i], screen)) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> UiSystem::RaycastAll(Vector2 screen) const {
     std::vector<GameObject*> out;
-    for (size_t i = m_Items.size(); i-- > 0;) {
-        const Item& it = m_Items[i];
-        const Graphic* g = it.graphic.get();
-        if (!g || g->IsDestroyed() || !g->raycastTarget || !it.group.blocksRaycasts || !g->Enabled())
-            continue;
-        if (!g->gameObject().ActiveInHierarchy()) continue;
-        if (it.geometry.Contains(screen)) out.push_back(&g->gameObject());
-    }
+    for (size_t i = m_Items.size(); i-- > 0;)
+        if (GameObject* o = Catches(m_Items[i], screen)) out.push_back(o);
     return out;
 }
 

@@ -71,6 +71,8 @@ public:
 private:
     void FrameStart();
     void Visit(GameObject& o, const UiGeometry& parent, CanvasGroup::State group, bool root);
+    // The item's object when it catches a pointer at that point, else null.
+    static GameObject* Catches(const Item& it, Vector2 screen);
 
     std::vector<Ref<Canvas>> m_Canvases;
     std::vector<Item> m_Items;
