@@ -93,8 +93,18 @@ private:
     }
     void Stop() {
         if (m_Pid <= 0) return;
-        kill(m_Pid, SIGTERM);
+        // A SIGTERM that lands just before Xvfb goes back to waiting is only seen when its 10-minute
+        // wait ends; ask again a few times, then kill it.
         int status = 0;
+        for (int i = 0; i < 40; ++i) {
+            if (i % 10 == 0) kill(m_Pid, SIGTERM);
+            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+                m_Pid = -1;
+                return;
+            }
+            usleep(50 * 1000);
+        }
+        kill(m_Pid, SIGKILL);
         waitpid(m_Pid, &status, 0);
         m_Pid = -1;
     }
