@@ -160,10 +160,11 @@ bool Console::Execute(std::string_view text) {
             } else if (!var.set) {
                 Error(fmt::format("{} is read-only", args.command));
             } else {
-                auto value = nlohmann::json::parse(args.rest, nullptr, false);
-                if (value.is_discarded())
-                    Error(fmt::format("{}: value is not JSON: {}", args.command, args.rest));
-                else if (std::string err = var.set(value); !err.empty())
+                nlohmann::json value;
+                std::string err;
+                if (!JsonText::Parse(args.rest, value, err))
+                    Error(fmt::format("{}: {}", args.command, err));
+                else if (err = var.set(value); !err.empty())
                     Error(fmt::format("{}: {}", args.command, err));
             }
         } else {

@@ -144,9 +144,8 @@ bool TargetAndValue(Console& c, const char* cmd, const ConsoleArgs& a, Target& t
         c.Error(fmt::format("{}: expected {} PATH.Component.field VALUE", cmd, cmd));
         return false;
     }
-    value = json::parse(valueText, nullptr, false);
-    if (value.is_discarded()) {
-        c.Error(fmt::format("{}: value is not JSON: {} (strings need quotes)", cmd, valueText));
+    if (std::string err; !JsonText::Parse(valueText, value, err)) {
+        c.Error(fmt::format("{}: {}", cmd, err));
         return false;
     }
     return ResolveTarget(c, cmd, first, t, true);

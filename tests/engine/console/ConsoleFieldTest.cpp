@@ -128,5 +128,48 @@ TEST_F(ConsoleTest, ExpectFailsTheRunOnlyWhenTheValueDiffers) {
     EXPECT_EQ(console.Errors()[0], "t.txt:1: expect: /Player.Vitals.m_Health is 100, expected 90");
 }
 
+TEST_F(ConsoleTest, ValuesTooDeepOrOutOfRangeGiveOneErrorLine) {
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    const std::string deepObject = [] {
+        std::string s;
+        for (int i = 0; i < 20000; ++i) s += "{\"a\":";
+        return s + "1" + std::string(20000, '}');
+    }();
+    // A variable set by typing its name takes any value; the command of the same kind is the check.
+    nlohmann::json taken;
+    eng::Console::AddVariable("anything", {"test", [&] { return taken; },
+                                           [&](const nlohmann::json& v) {
+                                               taken = v;
+                                               return std::string();
+                                           }});
+    const std::pair<std::string, const char*> cases[] = {
+        {"expect /Player.Vitals.m_Health " + deep, "t.txt:1: expect: value is nested deeper than 256"},
+        {"expect /Player.Vitals.m_Tuning " + deepObject, "t.txt:1: expect: value is nested deeper than 256"},
+        {"set /Player.Vitals.m_Tuning.m_Steps " + deep, "t.txt:1: set: value is nested deeper than 256"},
+        {"set timescale " + deep, "t.txt:1: set: value is nested deeper than 256"},
+        {"anything " + deep, "t.txt:1: anything: value is nested deeper than 256"},
+        {"set /Player.Vitals.m_Health 1e400", "t.txt:1: set: value is out of range: 1e400"},
+        {"expect /Player.Vitals.m_Health -1e400", "t.txt:1: expect: value is out of range: -1e400"},
+        {"anything 1e400", "t.txt:1: anything: value is out of range: 1e400"},
+        {"set anything [1, 2e999]", "t.txt:1: set: value is out of range: 2e999"},
+        {"timescale 1e400", "t.txt:1: timescale: expected a number from 0 to 100"},
+    };
+    for (const auto& [line, error] : cases) {
+        const auto out = Run(line + "\nlog still here");
+        ASSERT_GE(console.Errors().size(), 1u) << line.substr(0, 40);
+        EXPECT_EQ(console.Errors()[0].substr(0, std::string_view(error).size()), error);
+        EXPECT_LT(console.Errors()[0].size(), 200u);  // one readable line, not the value echoed back
+        EXPECT_EQ(out, (std::vector<std::string>{"still here"})) << line.substr(0, 40);
+    }
+    EXPECT_EQ(Player().m_Health, 100.0f);
+    EXPECT_TRUE(taken.is_null());
+    eng::Console::RemoveVariable("anything");
+    // The cap leaves room for any value a field can hold.
+    const std::string fine = std::string(256, '[') + std::string(256, ']');
+    Run("set timescale " + fine);
+    ASSERT_EQ(console.Errors().size(), 1u);
+    EXPECT_EQ(console.Errors()[0], "t.txt:1: set: timescale: expected a number from 0 to 100");
+}
+
 }  // namespace
 }  // namespace consoletest
