@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -31,7 +32,12 @@ struct Store {
     std::unique_ptr<SettingsDatabase> database;  // null: memory only
     fs::path file;
     std::unordered_map<std::string, SettingValue, KeyHash, std::equal_to<>> values;
-    bool writesFailing = false;  // reported once until a write succeeds again
+    // Changes held in memory only, written with the next write that works: keys whose value (or
+    // absence) is not yet in the file, and a DeleteAll the file has not seen.
+    std::set<std::string, std::less<>> unsaved;
+    bool clearPending = false;
+    bool failing = false;  // warned once until everything is written again
+    std::string reason;    // why settings are not kept, while they are not
 };
 
 Store& TheStore() {
@@ -91,23 +97,34 @@ void Adopt(Store& store, SettingsDatabase::OpenResult& result) {
     store.database = std::move(result.database);
 }
 
-void OpenStore(Store& store) {
-    store.open = true;
-    store.writesFailing = false;
-    store.values.clear();
+void Forget(Store& store) {
     store.database.reset();
+    store.values.clear();
+    store.unsaved.clear();
+    store.clearPending = false;
     store.file.clear();
+    store.failing = false;
+    store.reason.clear();
+}
+
+void OpenStore(Store& store) {
+    Forget(store);
+    store.open = true;
+    // Until a file is open there is nowhere to keep anything; each way out below says why.
+    store.reason = "the settings file could not be opened";
 
     const fs::path dir = DataDirectory::Path();
     if (dir.empty()) {
-        Log::Error(
-            "Settings: no data directory (neither GLOAMWICK_DATA_DIR, XDG_DATA_HOME nor HOME is set); {}",
-            kMemoryOnly);
+        store.reason =
+            "there is no data directory (neither GLOAMWICK_DATA_DIR, XDG_DATA_HOME nor HOME is set)";
+        Log::Error("Settings: {}; {}", store.reason, kMemoryOnly);
         return;
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
+        store.reason =
+            fmt::format("the data directory {} cannot be created ({})", dir.string(), ec.message());
         Log::Error("Settings: cannot create the data directory {} ({}); {}", dir.string(), ec.message(),
                    kMemoryOnly);
         return;
@@ -120,6 +137,8 @@ void OpenStore(Store& store) {
         std::string error;
         const fs::path aside = MoveAside(file, error);
         if (aside.empty()) {
+            store.reason =
+                fmt::format("the settings file is damaged and could not be moved aside ({})", error);
             Log::Error("Settings: the store {} is damaged ({}) and could not be moved aside ({}); {}",
                        file.string(), result.reason, error, kMemoryOnly);
             return;
@@ -128,6 +147,7 @@ void OpenStore(Store& store) {
                    file.string(), result.reason, aside.string());
         result = SettingsDatabase::Open(file);
         if (result.failure != SettingsDatabase::Failure::None) {
+            store.reason = result.reason;
             Log::Error("Settings: cannot create a fresh store at {} ({}); {}", file.string(), result.reason,
                        kMemoryOnly);
             return;
@@ -135,12 +155,14 @@ void OpenStore(Store& store) {
     }
     if (result.failure == SettingsDatabase::Failure::Unavailable) {
         // Whatever could be read still serves this session; the file itself is left as it is.
+        store.reason = result.reason;
         Log::Error("Settings: cannot use the store {} ({}); {}", file.string(), result.reason, kMemoryOnly);
         result.database.reset();
         Adopt(store, result);
         return;
     }
     Adopt(store, result);
+    store.reason.clear();
 }
 
 Store& Opened(Store& store) {
@@ -156,29 +178,61 @@ bool Same(const SettingValue& a, const SettingValue& b) {
     return a == b;
 }
 
-void ReportWrite(Store& store, bool ok, std::string_view what) {
-    if (ok) {
-        store.writesFailing = false;
-        return;
-    }
-    if (!store.writesFailing)
-        Log::Error("Settings: could not write {} to {} ({}); changes will last only until the game quits",
-                   what, store.file.string(), store.database->LastError());
-    store.writesFailing = true;
+bool Pending(const Store& store) {
+    return store.clearPending || !store.unsaved.empty();
 }
 
-void Write(std::string_view key, SettingValue value) {
+// Writes every change held in memory only. While writes are failing a locked file is not waited
+// for: a slider would otherwise stall every frame; `patient` waits anyway (Save, Close).
+void Flush(Store& store, bool patient) {
+    if (!store.database) return;
+    SettingsDatabase& db = *store.database;
+    db.WaitForLocks(patient || !store.failing);
+    // One wait per flush at most: the rest fail at once if the file is still locked.
+    const auto done = [&db](bool ok) {
+        if (!ok) db.WaitForLocks(false);
+        return ok;
+    };
+    if (store.clearPending && done(db.RemoveAll())) store.clearPending = false;
+    if (!store.clearPending) {
+        for (auto it = store.unsaved.begin(); it != store.unsaved.end();) {
+            const auto value = store.values.find(*it);
+            const bool ok = value == store.values.end() ? db.Remove(*it) : db.Put(*it, value->second);
+            it = done(ok) ? store.unsaved.erase(it) : std::next(it);
+        }
+    }
+    if (Pending(store)) store.reason = db.LastError();
+    if (Pending(store) && !store.failing) {
+        store.failing = true;
+        Log::Warning(
+            "Settings: cannot write to {}: {}; changed settings will not be kept after the game quits",
+            store.file.string(), store.reason);
+    } else if (!Pending(store) && store.failing) {
+        store.failing = false;
+        store.reason.clear();
+        Log::Info("Settings: {} can be written again; every setting is kept", store.file.string());
+    }
+}
+
+bool Stored(const Store& store, std::string_view key) {
+    return store.database && !store.clearPending && !store.unsaved.contains(key);
+}
+
+bool Write(std::string_view key, SettingValue value) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     Opened(store);
     auto it = store.values.find(key);
     // Sliders write the same value many times; each write costs a sync.
-    if (it != store.values.end() && Same(it->second, value) && !store.writesFailing) return;
-    if (store.database) ReportWrite(store, store.database->Put(key, value), fmt::format("\"{}\"", key));
+    if (it != store.values.end() && Same(it->second, value) && Stored(store, key)) return true;
     if (it != store.values.end())
         it->second = std::move(value);
     else
         store.values.emplace(std::string(key), std::move(value));
+    if (!store.database) return false;
+    store.unsaved.emplace(key);
+    Flush(store, false);
+    return Stored(store, key);
 }
 
 template <class T>
@@ -194,20 +248,20 @@ T Read(std::string_view key, T defaultValue) {
 
 }  // namespace
 
-void Settings::SetInt(std::string_view key, int value) {
-    Write(key, value);
+bool Settings::SetInt(std::string_view key, int value) {
+    return Write(key, value);
 }
 int Settings::GetInt(std::string_view key, int defaultValue) {
     return Read<int>(key, defaultValue);
 }
-void Settings::SetFloat(std::string_view key, float value) {
-    Write(key, value);
+bool Settings::SetFloat(std::string_view key, float value) {
+    return Write(key, value);
 }
 float Settings::GetFloat(std::string_view key, float defaultValue) {
     return Read<float>(key, defaultValue);
 }
-void Settings::SetString(std::string_view key, std::string_view value) {
-    Write(key, std::string(value));
+bool Settings::SetString(std::string_view key, std::string_view value) {
+    return Write(key, std::string(value));
 }
 std::string Settings::GetString(std::string_view key, std::string defaultValue) {
     return Read<std::string>(key, std::move(defaultValue));
@@ -219,34 +273,58 @@ bool Settings::HasKey(std::string_view key) {
     return Opened(store).values.contains(key);
 }
 
-void Settings::DeleteKey(std::string_view key) {
+bool Settings::DeleteKey(std::string_view key) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     Opened(store);
-    // Deleted in the file even when not cached: an unreadable row may hold the key.
-    if (store.database)
-        ReportWrite(store, store.database->Remove(key), fmt::format("the removal of \"{}\"", key));
     if (auto it = store.values.find(key); it != store.values.end()) store.values.erase(it);
+    if (!store.database) return false;
+    // Deleted in the file even when not cached: an unreadable row may hold the key.
+    store.unsaved.emplace(key);
+    Flush(store, false);
+    return Stored(store, key);
 }
 
-void Settings::DeleteAll() {
+bool Settings::DeleteAll() {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     Opened(store);
-    if (store.database) ReportWrite(store, store.database->RemoveAll(), "the removal of every key");
     store.values.clear();
+    if (!store.database) return false;
+    store.unsaved.clear();
+    store.clearPending = true;
+    Flush(store, false);
+    return !store.clearPending;
 }
 
-void Settings::Save() {}
+bool Settings::Save() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Opened(store);
+    Flush(store, true);
+    return store.database && !Pending(store);
+}
+
+bool Settings::IsPersistent() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Opened(store);
+    return store.database && !Pending(store);
+}
+
+std::string Settings::NotKeptReason() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Opened(store);
+    return store.database && !Pending(store) ? std::string() : store.reason;
+}
 
 void Settings::Close() {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
-    store.database.reset();
-    store.values.clear();
-    store.file.clear();
+    if (Pending(store)) Flush(store, true);
+    Forget(store);
     store.open = false;
-    store.writesFailing = false;
 }
 
 void Settings::Reopen() {

@@ -13,6 +13,12 @@ namespace {
 
 constexpr sqlite3_int64 kSchemaVersion = 1;
 
+// How long a statement waits for another program (a second copy of the game) to let go of the file.
+constexpr int kLockWaitMs = 1000;
+
+// Settings are a few hundred bytes; the cap keeps a runaway writer from filling the disk.
+constexpr sqlite3_int64 kMaxBytes = 4 << 20;
+
 // WITHOUT ROWID: the key is the only lookup there is. The value column has no declared type so
 // SQLite keeps each value as it was bound (integer, real or text).
 constexpr const char* kCreateSchema =
@@ -90,6 +96,33 @@ SettingsDatabase::Failure Classify(int rc) {
     }
 }
 
+// Why a statement failed, in words for the player first, SQLite's own after.
+std::string Describe(int rc, const char* message) {
+    const char* cause = nullptr;
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            cause = "another program, perhaps a second copy of the game, is using the settings file";
+            break;
+        case SQLITE_FULL:
+            cause = "the disk is full";
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            cause = "the settings file cannot be written";
+            break;
+        case SQLITE_CANTOPEN:
+            cause = "the settings file cannot be opened";
+            break;
+        case SQLITE_IOERR:
+            cause = "the disk reported an error";
+            break;
+        default:
+            return message;
+    }
+    return fmt::format("{} ({})", cause, message);
+}
+
 // Turns one stored row back into a value; returns the reason when the row makes no sense.
 std::string DecodeRow(sqlite3_stmt* s, SettingValue& out) {
     const std::string type = ColumnText(s, 1);
@@ -139,25 +172,27 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::filesystem::path&
 
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(raw));  // closes the handle however we leave
-    if (rc != SQLITE_OK) return fail(rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-    sqlite3_busy_timeout(raw, 2000);  // another copy of the game may be writing
+    if (rc != SQLITE_OK) return fail(rc, Describe(rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+    sqlite3_busy_timeout(raw, kLockWaitMs);
 
     std::string reason;
     bool fresh = false;
-    if (rc = db->Check(reason, fresh); rc != SQLITE_OK) return fail(rc, reason);
+    if (rc = db->Check(reason, fresh); rc != SQLITE_OK)
+        return fail(rc, Classify(rc) == Failure::Unavailable ? Describe(rc, reason.c_str()) : reason);
 
     if (sqlite3_db_readonly(raw, "main") == 1) {
         if (!fresh) db->ReadRows(result);
         result.failure = Failure::Unavailable;
-        result.reason = "the file is read-only";
+        result.reason = "the settings file is read-only";
         return result;
     }
-    if (rc = db->Configure(); rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(raw));
+    const auto why = [raw](int code) { return Describe(code, sqlite3_errmsg(raw)); };
+    if (rc = db->Configure(); rc != SQLITE_OK) return fail(rc, why(rc));
     if (fresh) {
-        if (rc = db->CreateSchema(); rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(raw));
+        if (rc = db->CreateSchema(); rc != SQLITE_OK) return fail(rc, why(rc));
     }
-    if (rc = db->PrepareStatements(); rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(raw));
-    if (rc = db->ReadRows(result); rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(raw));
+    if (rc = db->PrepareStatements(); rc != SQLITE_OK) return fail(rc, why(rc));
+    if (rc = db->ReadRows(result); rc != SQLITE_OK) return fail(rc, why(rc));
     result.database = std::move(db);
     return result;
 }
@@ -230,6 +265,11 @@ int SettingsDatabase::Configure() {
     // is not possible SQLite keeps its rollback journal, which is just as durable.
     std::string mode;
     if (int rc = QueryText(m_Db, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK) return rc;
+    sqlite3_int64 pageSize = 0, pages = 0;
+    if (int rc = QueryInt(m_Db, "PRAGMA page_size", pageSize); rc != SQLITE_OK) return rc;
+    const std::string cap =
+        fmt::format("PRAGMA max_page_count = {}", kMaxBytes / std::max<sqlite3_int64>(pageSize, 512));
+    if (int rc = QueryInt(m_Db, cap.c_str(), pages); rc != SQLITE_OK) return rc;
     return sqlite3_exec(m_Db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
 }
 
@@ -299,12 +339,17 @@ std::string SettingsDatabase::LastError() const {
     return m_LastError;
 }
 
+void SettingsDatabase::WaitForLocks(bool wait) {
+    if (wait != m_WaitForLocks) sqlite3_busy_timeout(m_Db, wait ? kLockWaitMs : 0);
+    m_WaitForLocks = wait;
+}
+
 // Outside any explicit transaction each statement commits on its own, so a write is durable once
 // this returns true.
 bool SettingsDatabase::Run(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
     const bool ok = rc == SQLITE_DONE;
-    if (!ok) m_LastError = sqlite3_errmsg(m_Db);
+    if (!ok) m_LastError = Describe(rc, sqlite3_errmsg(m_Db));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return ok;

@@ -38,11 +38,13 @@ public:
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
-    // Each returns false on failure; LastError() then says why.
+    // Each returns false on failure; LastError() then says why, in words for the player first.
     bool Put(std::string_view key, const SettingValue& value);
     bool Remove(std::string_view key);
     bool RemoveAll();
     std::string LastError() const;
+    // Whether a statement waits (briefly) for another program's lock or fails at once. On by default.
+    void WaitForLocks(bool wait);
 
 private:
     explicit SettingsDatabase(sqlite3* db) : m_Db(db) {}
@@ -59,6 +61,7 @@ private:
     sqlite3_stmt* m_Remove = nullptr;
     sqlite3_stmt* m_RemoveAll = nullptr;
     std::string m_LastError;
+    bool m_WaitForLocks = true;
 };
 
 }  // namespace eng

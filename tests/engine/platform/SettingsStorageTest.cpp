@@ -64,15 +64,20 @@ TEST_F(SettingsStoreTest, WithNowhereToWriteValuesLiveInMemory) {
     EXPECT_TRUE(log.Contains("cannot create the data directory"));
     EXPECT_TRUE(log.Contains("settings will last only until the game quits"));
     EXPECT_TRUE(Settings::File().empty());
+    EXPECT_FALSE(Settings::IsPersistent());
+    EXPECT_NE(Settings::NotKeptReason().find("cannot be created"), std::string::npos)
+        << Settings::NotKeptReason();
 
-    Settings::SetInt("senX", 2);
-    Settings::SetString("s", "kept");
+    EXPECT_FALSE(Settings::SetInt("senX", 2));
+    EXPECT_FALSE(Settings::SetInt("senX", 2));
+    EXPECT_FALSE(Settings::SetString("s", "kept"));
     EXPECT_EQ(Settings::GetInt("senX"), 2);
     EXPECT_EQ(Settings::GetString("s"), "kept");
-    Settings::DeleteKey("senX");
+    EXPECT_FALSE(Settings::DeleteKey("senX"));
     EXPECT_FALSE(Settings::HasKey("senX"));
-    Settings::DeleteAll();
+    EXPECT_FALSE(Settings::DeleteAll());
     EXPECT_FALSE(Settings::HasKey("s"));
+    EXPECT_FALSE(Settings::Save());
 }
 
 TEST_F(SettingsStoreTest, AStorePathTakenByADirectoryIsLeftAlone) {
@@ -84,6 +89,8 @@ TEST_F(SettingsStoreTest, AStorePathTakenByADirectoryIsLeftAlone) {
     EXPECT_TRUE(Settings::File().empty());
     EXPECT_TRUE(fs::is_directory(StoreFile() / "something"));
     EXPECT_TRUE(AsideFiles().empty());
-    Settings::SetInt("x", 1);
+    EXPECT_FALSE(Settings::IsPersistent());
+    EXPECT_FALSE(Settings::NotKeptReason().empty());
+    EXPECT_FALSE(Settings::SetInt("x", 1));
     EXPECT_EQ(Settings::GetInt("x"), 1);
 }
