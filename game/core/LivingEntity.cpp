@@ -6,19 +6,9 @@
 #include "game/core/LivingEntityComponent.h"
 #include "game/core/PrimitiveFields.h"
 
-// Parts of the game that come later join in as soon as their headers exist.
-#if __has_include("engine/anim/Animator.h")
 #include "engine/anim/Animator.h"
-#define TAVRIN_HAS_ANIMATOR 1
-#endif
-#if __has_include("game/world/Hitbox.h")
-#include "game/world/Hitbox.h"
-#define TAVRIN_HAS_HITBOX 1
-#endif
-#if __has_include("game/items/Inventory.h")
 #include "game/items/Inventory.h"
-#define TAVRIN_HAS_INVENTORY 1
-#endif
+#include "game/world/Hitbox.h"
 
 namespace Tavrin {
 
@@ -34,26 +24,14 @@ LivingEntity::LivingEntity(const LivingEntity& o)
       FallImpact(o.FallImpact),
       Death(o.Death),
       Respawn(o.Respawn),
-      m_AudioSource(o.m_AudioSource)
-#ifdef TAVRIN_HAS_ANIMATOR
-      ,
-      m_Animator(o.m_Animator)
-#endif
-#ifdef TAVRIN_HAS_INVENTORY
-      ,
-      m_Inventory(o.m_Inventory)
-#endif
-{
-}
+      m_AudioSource(o.m_AudioSource),
+      m_Animator(o.m_Animator),
+      m_Inventory(o.m_Inventory) {}
 
 void LivingEntity::Describe(eng::TypeBuilder<LivingEntity>& d) {
     d.Field("m_AudioSource", &LivingEntity::m_AudioSource);
-#ifdef TAVRIN_HAS_ANIMATOR
     d.Field("m_Animator", &LivingEntity::m_Animator);
-#endif
-#ifdef TAVRIN_HAS_INVENTORY
     d.Field("m_Inventory", &LivingEntity::m_Inventory);
-#endif
     // The state values can be authored and read or set from the console.
     DescribeValue(d, "Health", &LivingEntity::Health);
     DescribeValue(d, "IsGrounded", &LivingEntity::IsGrounded);
@@ -63,9 +41,7 @@ void LivingEntity::Describe(eng::TypeBuilder<LivingEntity>& d) {
 
 void LivingEntity::OnStart() {
     Hitboxes.clear();
-#ifdef TAVRIN_HAS_HITBOX
     for (Hitbox* h : gameObject().GetComponentsInChildren<Hitbox>(false)) Hitboxes.emplace_back(h);
-#endif
     for (LivingEntityComponent* c : gameObject().GetComponentsInChildren<LivingEntityComponent>(true))
         c->OnEntityStart();
 }

@@ -3,15 +3,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/core/PrimitiveFields.h"
 
-// Parts of the game that come later join in as soon as their headers exist.
-#if __has_include("game/player/FirstPersonCamera.h")
-#include "game/player/FirstPersonCamera.h"
-#define TAVRIN_HAS_FIRST_PERSON_CAMERA 1
-#endif
-#if __has_include("game/equipment/EquipmentItem.h")
 #include "game/equipment/EquipmentItem.h"
-#define TAVRIN_HAS_EQUIPMENT_ITEM 1
-#endif
+#include "game/player/FirstPersonCamera.h"
 
 namespace Tavrin {
 
@@ -31,9 +24,7 @@ Player::Player(const Player& o)
       LookInput(o.LookInput),
       ScrollValue(o.ScrollValue),
       EquippedItem(o.EquippedItem),
-#ifdef TAVRIN_HAS_EQUIPMENT_ITEM
       ActiveEquipmentItem(o.ActiveEquipmentItem),
-#endif
       EquipItem(o.EquipItem),
       DestroyEquippedItem(o.DestroyEquippedItem),
       SwapItems(o.SwapItems),
@@ -50,19 +41,12 @@ Player::Player(const Player& o)
       Reload(o.Reload),
       Healing(o.Healing),
       Swimming(o.Swimming),
-      OnLadder(o.OnLadder)
-#ifdef TAVRIN_HAS_FIRST_PERSON_CAMERA
-      ,
-      m_Camera(o.m_Camera)
-#endif
-{
-}
+      OnLadder(o.OnLadder),
+      m_Camera(o.m_Camera) {}
 
 void Player::Describe(eng::TypeBuilder<Player>& d) {
     d.Inherit<LivingEntity>();
-#ifdef TAVRIN_HAS_FIRST_PERSON_CAMERA
     d.Field("m_Camera", &Player::m_Camera);
-#endif
     DescribeValue(d, "MovementSpeedFactor", &Player::MovementSpeedFactor);
     DescribeValue(d, "MoveCycle", &Player::MoveCycle);
     DescribeValue(d, "WantsToInteract", &Player::WantsToInteract);

@@ -11,11 +11,7 @@
 #include "game/core/Player.h"
 #include "game/player/ShakeManager.h"
 
-// The hit reaction reads the health change record once the vitals exist.
-#if __has_include("game/player/HealthEventData.h")
 #include "game/player/HealthEventData.h"
-#define TAVRIN_HAS_HEALTH_EVENT_DATA 1
-#endif
 
 namespace Tavrin {
 
@@ -331,8 +327,7 @@ void FirstPersonCamera::OnMoveCycleChanged(float cycle) {
     if (p && p->MoveCycle.GetPreviousValue() == 0) FadeOutCurrentBob();
 }
 
-void FirstPersonCamera::OnHit([[maybe_unused]] const HealthEventData& data) {
-#ifdef TAVRIN_HAS_HEALTH_EVENT_DATA
+void FirstPersonCamera::OnHit(const HealthEventData& data) {
     if (!(data.Delta < -8)) return;
     const eng::Vector3 dir = data.HitDirection;
     const eng::Vector3 d = dir == eng::Vector3(0) ? RandomUnitVector() : glm::normalize(dir);
@@ -341,7 +336,6 @@ void FirstPersonCamera::OnHit([[maybe_unused]] const HealthEventData& data) {
     const eng::Vector3 local = cam ? cam->InverseTransformDirection(world) : world;
     AddPositionForce(local * m_GettingHitForce.PosForce, 1);
     AddRotationForce(RandomUnitVector() * m_GettingHitForce.RotForce, 1);
-#endif
 }
 
 void FirstPersonCamera::OnDeath() {

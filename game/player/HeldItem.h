@@ -4,9 +4,8 @@ namespace Tavrin {
 
 class Player;
 
-// What the player's input and vitals need to know of the wielded item. Read through the item's
-// authored settings, so that these components do not depend on how the equipment is put together;
-// with nothing wielded (or no equipment in the game yet) every answer is the neutral one.
+// What the player's input and vitals need to know of the wielded item; with nothing wielded every
+// answer is the neutral one.
 class HeldItem {
 public:
     static bool Any(const Player& player);

@@ -16,14 +16,8 @@
 #include "game/core/Player.h"
 #include "game/player/PlayerSpawnPoints.h"
 
-#if __has_include("game/flow/GameManager.h")
-#include "game/flow/GameManager.h"
-#define TAVRIN_HAS_GAME_MANAGER 1
-#endif
-#if __has_include("game/ads/JAllCalls.h")
 #include "game/ads/JAllCalls.h"
-#define TAVRIN_HAS_ADS 1
-#endif
+#include "game/flow/GameManager.h"
 
 namespace Tavrin {
 
@@ -125,9 +119,7 @@ void PlayerDeath::Die() {
 eng::Routine PlayerDeath::Respawn() {
     co_await eng::WaitSeconds{m_RespawnDuration};
 
-#ifdef TAVRIN_HAS_ADS
     JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.5f, 0.5f);
-#endif
 
     if (m_RestartSceneOnRespawn && RestartScene()) co_return;
     RespawnInPlace();
@@ -178,12 +170,10 @@ void PlayerDeath::RespawnInPlace() {
 }
 
 void PlayerDeath::PlacePlayer() {
-#ifdef TAVRIN_HAS_GAME_MANAGER
     if (GameManager* manager = GameManager::Instance()) {
         manager->SetPlayerPosition();
         return;
     }
-#endif
     // Without a game manager the player is placed as it would place it, without the day logic.
     Tavrin::Player* player = Player();
     PlayerSpawnPoints* spawnPoints = eng::FindFirst<PlayerSpawnPoints>();

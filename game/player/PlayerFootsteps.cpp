@@ -7,10 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/core/Player.h"
 
-#if __has_include("game/world/SurfaceManager.h")
 #include "game/world/SurfaceManager.h"
-#define TAVRIN_HAS_SURFACE_MANAGER 1
-#endif
 
 namespace Tavrin {
 
@@ -75,11 +72,16 @@ void PlayerFootsteps::OnFallImpact(float landingSpeed) {
         SpawnEffect(hit, Effect::FallImpact, 1);
 }
 
-void PlayerFootsteps::SpawnEffect([[maybe_unused]] const eng::RayHit& hit, [[maybe_unused]] Effect effect,
-                                  [[maybe_unused]] float volume) {
-#ifdef TAVRIN_HAS_SURFACE_MANAGER
+// The footstep kinds are the surface effects of the same names.
+static_assert(static_cast<int>(PlayerFootsteps::Effect::SoftFootstep) ==
+              static_cast<int>(SurfaceEffects::SoftFootstep));
+static_assert(static_cast<int>(PlayerFootsteps::Effect::HardFootstep) ==
+              static_cast<int>(SurfaceEffects::HardFootstep));
+static_assert(static_cast<int>(PlayerFootsteps::Effect::FallImpact) ==
+              static_cast<int>(SurfaceEffects::FallImpact));
+
+void PlayerFootsteps::SpawnEffect(const eng::RayHit& hit, Effect effect, float volume) {
     SurfaceManager::SpawnEffect(hit, static_cast<SurfaceEffects>(effect), volume);
-#endif
 }
 
 }  // namespace Tavrin

@@ -13,10 +13,7 @@
 #include "game/player/HealthEventData.h"
 #include "game/player/HeldItem.h"
 
-#if __has_include("game/items/Inventory.h")
 #include "game/items/Inventory.h"
-#define TAVRIN_HAS_INVENTORY 1
-#endif
 
 namespace Tavrin {
 
@@ -195,9 +192,7 @@ void PlayerInput_PC::CheckZoom() {
 void PlayerInput_PC::DropItem() {
     Tavrin::Player* player = Player();
     if (!player || !player->EquippedItem.Get() || player->Reload.Active() || player->Healing.Active()) return;
-#ifdef TAVRIN_HAS_INVENTORY
     if (Inventory* inventory = player->Inventory()) inventory->TryDropItem(player->EquippedItem.Get(), true);
-#endif
 }
 
 }  // namespace Tavrin

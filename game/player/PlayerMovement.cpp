@@ -10,12 +10,7 @@
 #include "game/core/Player.h"
 #include "game/player/FirstPersonCamera.h"
 
-// The level's victory screen joins in once the game manager exists; until then the win trigger only
-// writes its log line.
-#if __has_include("game/flow/GameManager.h")
 #include "game/flow/GameManager.h"
-#define TAVRIN_HAS_GAME_MANAGER 1
-#endif
 
 namespace Tavrin {
 
@@ -32,9 +27,8 @@ bool IsZero(eng::Vector3 v) {
 }
 
 void ShowGameWin() {
-#ifdef TAVRIN_HAS_GAME_MANAGER
+    // Without a game manager the win trigger only writes its log line.
     if (GameManager* manager = GameManager::Instance()) manager->ShowGameWin();
-#endif
 }
 
 }  // namespace

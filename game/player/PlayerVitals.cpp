@@ -10,10 +10,7 @@
 #include "game/player/HealthEventData.h"
 #include "game/player/HeldItem.h"
 
-#if __has_include("game/player/ShakeManager.h")
 #include "game/player/ShakeManager.h"
-#define TAVRIN_HAS_SHAKE_MANAGER 1
-#endif
 
 namespace Tavrin {
 
@@ -67,9 +64,7 @@ void PlayerVitals::OnStart() {
     player->Jump.AddStartListener(Activity::Listener(this, &PlayerVitals::OnJumpStart));
     player->Crouch.AddStartListener(Activity::Listener(this, &PlayerVitals::OnCrouchStart));
     player->Crouch.AddStopListener(Activity::Listener(this, &PlayerVitals::OnCrouchStop));
-#ifdef TAVRIN_HAS_SHAKE_MANAGER
     ShakeManager::ShakeEvent.AddListener(Message<ShakeEventData>::Callback(this, &PlayerVitals::OnShake));
-#endif
     m_Subscribed = true;
 }
 
@@ -77,10 +72,8 @@ void PlayerVitals::OnDestroy() {
     EntityVitals::OnDestroy();
     if (!m_Subscribed) return;
     m_Subscribed = false;
-#ifdef TAVRIN_HAS_SHAKE_MANAGER
     // The broadcaster outlives every scene.
     ShakeManager::ShakeEvent.RemoveListener(Message<ShakeEventData>::Callback(this, &PlayerVitals::OnShake));
-#endif
     Tavrin::Player* player = Player();
     if (!player) return;
     if (player->Run.StartTryer() == TryerDelegate(this, &PlayerVitals::TryStart_Run))
@@ -134,8 +127,7 @@ void PlayerVitals::OnCrouchStop() {
     m_StandUpAudio.Play(ItemSelection::Method::RandomExcludeLast, SoundSource(), 1);
 }
 
-void PlayerVitals::OnShake([[maybe_unused]] const ShakeEventData& shake) {
-#ifdef TAVRIN_HAS_SHAKE_MANAGER
+void PlayerVitals::OnShake(const ShakeEventData& shake) {
     if (shake.ShakeType != ShakeType::Explosion) return;
     const eng::Vector3 offset = transform().Position() - shake.Position;
     const float d2 = glm::dot(offset, offset);
@@ -144,7 +136,6 @@ void PlayerVitals::OnShake([[maybe_unused]] const ShakeEventData& shake) {
     const float k = r2 > 0 ? eng::Mathf::Clamp01(d2 / r2) : 1.0f;
     eng::AudioListener::SetVolume(1 - m_EarRingingAudioVolumeDecrease * (1 - k));
     m_EarRingingAudio.Play(ItemSelection::Method::RandomExcludeLast, SoundSource(), 1 - k);
-#endif
 }
 
 }  // namespace Tavrin

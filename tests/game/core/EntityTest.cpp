@@ -14,10 +14,7 @@
 #include "game/core/PlayerComponent.h"
 #include "game/core/Singleton.h"
 
-#if __has_include("game/world/Hitbox.h")
 #include "game/world/Hitbox.h"
-#define TAVRIN_TEST_HITBOXES 1
-#endif
 
 namespace Tavrin {
 namespace {
@@ -150,7 +147,6 @@ TEST_F(EntityTest, StartTellsEveryEntityComponentInHierarchyOrder) {
     EXPECT_EQ(g_EntityStarts, (std::vector<std::string>{"Root", "A", "A1", "B"}));
 }
 
-#ifdef TAVRIN_TEST_HITBOXES
 TEST_F(EntityTest, OnlyHitboxesActiveAtStartAreCollected) {
     auto& root = eng::CreateObject("Ghost");
     LivingEntity& e = root.AddComponent<LivingEntity>();
@@ -163,7 +159,6 @@ TEST_F(EntityTest, OnlyHitboxesActiveAtStartAreCollected) {
     ASSERT_EQ(e.Hitboxes.size(), 1u);
     EXPECT_EQ(e.Hitboxes[0].get(), &h1);
 }
-#endif
 
 TEST_F(EntityTest, ACopyKeepsValuesButNoListenersOrAnswerers) {
     auto& o = eng::CreateObject("Player");

@@ -17,10 +17,7 @@
 #include "game/player/RootHeightHandler.h"
 #include "game/player/ShakeManager.h"
 
-#if __has_include("game/player/HealthEventData.h")
 #include "game/player/HealthEventData.h"
-#define TAVRIN_TEST_HIT_REACTION 1
-#endif
 
 namespace Tavrin {
 namespace {
@@ -104,7 +101,6 @@ TEST_F(FirstPersonCameraTest, LandingsPushTheViewByTheirSpeedWithinTheRange) {
     }
 }
 
-#ifdef TAVRIN_TEST_HIT_REACTION
 TEST_F(FirstPersonCameraTest, HitsPushTheViewAlongTheBlowInCameraSpace) {
     player->ChangeHealth.SetTryer(
         Attempt<HealthEventData>::GenericTryerDelegate([](const HealthEventData&) { return true; }));
@@ -137,7 +133,6 @@ TEST_F(FirstPersonCameraTest, HitsPushTheViewAlongTheBlowInCameraSpace) {
     ASSERT_TRUE(player->ChangeHealth.Try(HealthEventData(-80, nullptr)));
     EXPECT_NEAR(glm::length(camera->PositionForceSpring().SimulatedPosition()), 0.5f, 1e-4f);
 }
-#endif
 
 TEST_F(FirstPersonCameraTest, AnyForceSilencesTheBobForOneSecond) {
     Walk();

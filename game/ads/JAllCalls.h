@@ -1,0 +1,9 @@
+#pragma once
+#include "game/ads/eJAdsPage.h"
+
+// The one door from game code to ads and the phone's services. Each call goes to the service that
+// handles it when that service exists, and does nothing otherwise.
+class JAllCalls {
+public:
+    static void ShowAdAt(eJAdsPage page, float xval, float yval);
+};
