@@ -1,9 +1,12 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -14,7 +17,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ads/JAdController.h"
 #include "game/core/Player.h"
+#include "game/flow/GameManager.h"
 #include "game/player/EntityDeathHandler.h"
 #include "game/player/EntityVitals.h"
 #include "game/player/HealthEventData.h"
@@ -249,6 +254,48 @@ TEST_F(DeathTest, WithoutSpawnPointsThePlayerRespawnsWhereItDied) {
     Seconds(5.1f);
     EXPECT_EQ(respawns, 1);
     EXPECT_EQ(root->transform().Position(), eng::Vector3(3, 0, 4));
+}
+
+// Stand-ins for the level's flow and the ad mediator, recording what the respawn asks of them.
+class RecordingGameManager : public GameManager {
+public:
+    int placed = 0, wins = 0;
+    void SetPlayerPosition() override { ++placed; }
+    void ShowGameWin() override { ++wins; }
+};
+
+class RecordingAds : public JAdController {
+public:
+    std::vector<std::string> shown;
+    void ShowAd(std::string_view at, float xval, float yval) override {
+        shown.push_back(fmt::format("{} {} {}", at, xval, yval));
+    }
+};
+
+TEST_F(DeathTest, TheRespawnAsksForTheLevelFailAdvertAndLeavesPlacingToTheGameManager) {
+    Load(DeathScene());
+    auto& services = eng::CreateObject("Services");
+    auto& manager = services.AddComponent<RecordingGameManager>();
+    auto& ads = services.AddComponent<RecordingAds>();
+    JAdController::instance = &ads;
+    root->transform().SetPosition({3, 0, 4});
+    Frames(1);
+    Kill();
+    Seconds(5.1f);
+    EXPECT_EQ(respawns, 1);
+    EXPECT_EQ(manager.placed, 1);
+    EXPECT_EQ(root->transform().Position(), eng::Vector3(3, 0, 4))
+        << "the manager places the player, not the death";
+    EXPECT_EQ(ads.shown, (std::vector<std::string>{"levelFail 0.5 0.5"}));
+
+    // Without them the player is placed at a spawn point and no advert is asked for.
+    eng::Destroy(services);
+    Frames(1);
+    EXPECT_EQ(JAdController::instance.get(), nullptr);
+    Kill();
+    Seconds(5.1f);
+    EXPECT_EQ(respawns, 2);
+    EXPECT_NE(root->transform().Position(), eng::Vector3(3, 0, 4));
 }
 
 TEST_F(DeathTest, AnEntityDiesOnceAndIsRemovedAfterItsTimer) {

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/Player.h"
 #include "game/player/PlayerFootsteps.h"
+#include "game/world/SurfaceManager.h"
 
 namespace Tavrin {
 namespace {
@@ -111,6 +112,36 @@ TEST_F(FootstepsTest, HardLandingsFromTheThresholdOnAndOnlyOnGround) {
     player->FallImpact.Send(5);
     player->MoveCycleEnded.Send();
     EXPECT_TRUE(steps->spawned.empty()) << "trigger volumes are not ground";
+}
+
+class RecordingSurfaces : public SurfaceManager {
+public:
+    std::vector<std::pair<SurfaceEffects, float>>* spawned = nullptr;
+
+protected:
+    void Internal_SpawnEffect(const eng::RayHit&, SurfaceEffects effect, float volume) override {
+        spawned->emplace_back(effect, volume);
+    }
+};
+
+TEST_F(FootstepsTest, StepsReachTheSurfaceManagerOnlyWhileTheLevelHasOne) {
+    auto& real = root->AddComponent<PlayerFootsteps>();
+    real.m_WalkVolume = 0.7f;
+    engine.Step(0.02f);
+    player->Velocity.Set({2, 0, 0});
+    player->MoveCycleEnded.Send();  // no manager: nothing happens
+
+    std::vector<std::pair<SurfaceEffects, float>> spawned;
+    eng::CreateObject("Surfaces").AddComponent<RecordingSurfaces>().spawned = &spawned;
+    player->MoveCycleEnded.Send();
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0].first, SurfaceEffects::SoftFootstep);
+    EXPECT_FLOAT_EQ(spawned[0].second, 0.7f);
+
+    eng::Destroy(eng::GameObject::Find("Surfaces"));
+    engine.Step(0.02f);
+    player->MoveCycleEnded.Send();
+    EXPECT_EQ(spawned.size(), 1u);
 }
 
 TEST_F(FootstepsTest, ADestroyedFootstepsComponentHearsNoMore) {
