@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneHost.h"
 #include "engine/core/Time.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 
 namespace eng {
 namespace {
@@ -28,7 +28,11 @@ void Guarded(Component* c, const char* what, F&& f) {
 Engine::Engine() : m_Previous(g_Current) {
     g_Current = this;
     Time::Reset();
-    m_Scenes = std::make_unique<SceneManager>();
+    m_Scenes = SceneHost::Make();
+    if (!m_Scenes) {
+        Log::Error("Engine: no scene layer registered its scenes");
+        std::abort();
+    }
 }
 
 Engine::~Engine() {
@@ -205,7 +209,7 @@ void Engine::FlushDestroyed() {
                 if (go->Parent()) {
                     go->Parent()->DetachChild(go);
                 } else if (go->GetScene()) {
-                    go->GetScene()->DetachRoot(go);
+                    m_Scenes->DetachRoot(*go->GetScene(), go);
                 }
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 if (dynamic_cast<Transform*>(c)) continue;  // a transform goes with its object
@@ -317,7 +321,7 @@ void DestroyImmediate(Object* o) {
         if (go->Parent())
             go->Parent()->DetachChild(go);
         else if (go->GetScene())
-            go->GetScene()->DetachRoot(go);
+            Engine::Get().Host().DetachRoot(*go->GetScene(), go);
     } else if (auto* c = dynamic_cast<Component*>(o)) {
         c->MarkDestroyed();
         Component::Internal::DestroyNow(*c);

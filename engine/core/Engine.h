@@ -12,6 +12,7 @@ namespace eng {
 
 class Component;
 class GameObject;
+class SceneHost;
 class SceneManager;
 
 enum class Phase { FixedUpdate = 0, Update = 1, LateUpdate = 2, ImmediateGui = 3 };
@@ -33,7 +34,10 @@ public:
     // Steps frames of `dt` until `seconds` of unscaled time have passed.
     void Run(float seconds, float dt = 1.0f / 60.0f);
 
-    SceneManager& Scenes() { return *m_Scenes; }
+    // Defined by the scene layer, which knows what the scenes are.
+    SceneManager& Scenes();
+    // The scenes as the core uses them.
+    SceneHost& Host() { return *m_Scenes; }
     RoutineScheduler& Routines() { return m_Routines; }
 
     // Components ask for their subsystem on every enable and disable, so the look-up is an index into
@@ -96,7 +100,7 @@ private:
     void RunInvokes();
     void Compact(Phase p);
 
-    std::unique_ptr<SceneManager> m_Scenes;
+    std::unique_ptr<SceneHost> m_Scenes;
     RoutineScheduler m_Routines;
     std::vector<std::unique_ptr<Subsystem>> m_SubsystemStore;
     std::vector<Subsystem*> m_SubsystemSlots;  // by SubsystemSlot<T>(); null where none was made

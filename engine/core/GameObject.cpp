@@ -5,9 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneHost.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 
 namespace eng {
 
@@ -95,7 +94,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     if (m_Parent) {
         self = m_Parent->DetachChild(this);
     } else if (m_Scene) {
-        self = m_Scene->DetachRoot(this);
+        self = Engine::Get().Host().DetachRoot(*m_Scene, this);
     }
     if (!self) {
         Log::Error("{}: SetParent on an object that is not in a scene", Path());
@@ -104,8 +103,9 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     if (parent) {
         parent->AdoptChild(std::move(self));
     } else {
-        Scene* target = m_Scene ? m_Scene : Engine::Get().Scenes().Active();
-        GameObject& me = target->AddRoot(std::move(self));
+        SceneHost& scenes = Engine::Get().Host();
+        Scene* target = m_Scene ? m_Scene : scenes.Active();
+        GameObject& me = scenes.AddRoot(*target, std::move(self));
         me.m_Live = rootLive;
     }
     if (keepWorldPose) {
@@ -130,7 +130,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
 }
 
 int GameObject::SiblingIndex() const {
-    const auto& list = m_Parent ? m_Parent->m_Children : m_Scene ? m_Scene->Roots() : m_Children;
+    const auto& roots = m_Scene ? Engine::Get().Host().RootsOf(*m_Scene) : m_Children;
+    const auto& list = m_Parent ? m_Parent->m_Children : roots;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return static_cast<int>(i);
     return 0;
@@ -204,8 +205,9 @@ template <class Pred>
 GameObject* FindLoaded(Pred pred) {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
-    for (Scene* s : e->Scenes().Loaded())
-        for (auto& r : s->Roots())
+    const SceneHost& scenes = e->Host();
+    for (Scene* s : scenes.Loaded())
+        for (auto& r : scenes.RootsOf(*s))
             if (GameObject* f = FindIn(*r, pred)) return f;
     return nullptr;
 }

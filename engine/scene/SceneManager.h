@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/SceneHost.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -30,15 +31,15 @@ private:
     std::shared_ptr<SceneLoad> m_Load;
 };
 
-class SceneManager {
+class SceneManager : public SceneHost {
 public:
     SceneManager();
-    ~SceneManager();
+    ~SceneManager() override;
 
-    Scene* Active() const { return m_Active.get(); }
+    Scene* Active() const override { return m_Active.get(); }
     Scene& Persistent() { return *m_Persistent; }
     // Active first, then the persistent scene.
-    std::vector<Scene*> Loaded() const;
+    std::vector<Scene*> Loaded() const override;
 
     // Replaces the active scene by an empty one (tests, tools).
     Scene& CreateEmpty(std::string name);
@@ -55,13 +56,18 @@ public:
     void AddSceneLoadedListener(std::function<void(Scene&)> fn) { m_Loaded.push_back(std::move(fn)); }
 
     // Engine side.
-    void Update();             // frame start: advance async loads
-    void CarryOutRequests();   // frame end
-    void Shutdown();
+    void Update() override;            // frame start: advance async loads
+    void CarryOutRequests() override;  // frame end
+    void Shutdown() override;
     static std::string ResolvePath(const std::string& nameOrPath);
     const std::vector<std::string>& LastErrors() const { return m_LastErrors; }
 
 private:
+    // The core's access to the root lists; everyone else uses the scenes themselves.
+    const std::vector<std::unique_ptr<GameObject>>& RootsOf(const Scene& scene) const override;
+    GameObject& AddRoot(Scene& scene, std::unique_ptr<GameObject> obj) override;
+    std::unique_ptr<GameObject> DetachRoot(Scene& scene, GameObject* obj) override;
+
     void Activate(std::unique_ptr<Scene> scene);
     std::unique_ptr<Scene> m_Active;
     std::unique_ptr<Scene> m_Persistent;
