@@ -169,8 +169,11 @@ void Expect(Console& c, const ConsoleArgs& a) {
     Target t;
     json expected;
     if (!TargetAndValue(c, "expect", a, t, expected)) {
-        // An expectation that cannot even be checked fails the run too.
-        c.Fail(fmt::format("expect: {} not checked", a.rest));
+        // An expectation that cannot even be checked fails the run too. Named by its target only:
+        // the value may be anything.
+        std::string target;
+        SplitFirst(a.rest, target);
+        c.Fail(fmt::format("expect: {} not checked", target));
         return;
     }
     json actual;

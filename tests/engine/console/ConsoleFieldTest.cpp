@@ -156,9 +156,10 @@ TEST_F(ConsoleTest, ValuesTooDeepOrOutOfRangeGiveOneErrorLine) {
     };
     for (const auto& [line, error] : cases) {
         const auto out = Run(line + "\nlog still here");
-        ASSERT_GE(console.Errors().size(), 1u) << line.substr(0, 40);
+        // One line (an expectation also says it was not checked), short: not the value echoed back.
+        ASSERT_EQ(console.Errors().size(), line.starts_with("expect") ? 2u : 1u) << line.substr(0, 40);
         EXPECT_EQ(console.Errors()[0].substr(0, std::string_view(error).size()), error);
-        EXPECT_LT(console.Errors()[0].size(), 200u);  // one readable line, not the value echoed back
+        for (const std::string& e : console.Errors()) EXPECT_LT(e.size(), 200u) << e.substr(0, 200);
         EXPECT_EQ(out, (std::vector<std::string>{"still here"})) << line.substr(0, 40);
     }
     EXPECT_EQ(Player().m_Health, 100.0f);
