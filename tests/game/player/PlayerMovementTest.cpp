@@ -6,7 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Instantiate.h"
 #include "game/core/Player.h"
+#include "game/flow/GameManager.h"
 #include "game/player/PlayerMovement.h"
 #include "tests/game/player/BodyTestRoom.h"
 
@@ -292,15 +294,26 @@ TEST_F(PlayerMovementTest, TheRoomsWaysUpAndThrough) {
     }
 }
 
+// The level's flow, counting the win screens asked for.
+class WinCounter : public GameManager {
+public:
+    int wins = 0;
+    void SetPlayerPosition() override {}
+    void ShowGameWin() override { ++wins; }
+};
+
 TEST_F(PlayerMovementTest, TheWayOutEndsTheLevelOnce) {
     eng::LogCapture log;
+    WinCounter& manager = eng::CreateObject("GameManager").AddComponent<WinCounter>();
     Place(Vector3(4, 0, 6.5f));
     player->MoveInput.Set(Vector2(0, 1));
     Seconds(0.3f);
     EXPECT_EQ(log.Count("reached the way out"), 0);
+    EXPECT_EQ(manager.wins, 0);
     Seconds(2);
     EXPECT_GT(Feet().z, 9);
     EXPECT_EQ(log.Count("reached the way out"), 1);
+    EXPECT_EQ(manager.wins, 1);
 }
 
 }  // namespace
