@@ -1,0 +1,9 @@
+#include "Recipes.h"
+
+namespace picgen {
+
+std::vector<Recipe> EffectRecipes() {
+    return {};
+}
+
+}  // namespace picgen

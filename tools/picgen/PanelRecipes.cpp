@@ -1,0 +1,9 @@
+#include "Recipes.h"
+
+namespace picgen {
+
+std::vector<Recipe> PanelRecipes() {
+    return {};
+}
+
+}  // namespace picgen
