@@ -11,10 +11,16 @@ Picture::Picture(int width, int height)
     : m_Width(std::max(width, 1)), m_Height(std::max(height, 1)), m_Pixels(size_t(m_Width) * m_Height) {}
 
 template <class CoverageFn>
-void Picture::Blend(const Shape& shape, const Paint& paint, float opacity, CoverageFn coverage) {
+void Picture::Blend(const Shape& shape, const Paint& paint, float opacity, float reach, CoverageFn coverage) {
     if (shape.Empty()) return;
-    for (int y = 0; y < m_Height; ++y) {
-        for (int x = 0; x < m_Width; ++x) {
+    // Only pixels near the shape's box can be touched, even by a soft edge.
+    const Shape::Box& box = shape.Bounds();
+    const int x0 = std::max(0, int(std::floor(box.min.x - reach))),
+              y0 = std::max(0, int(std::floor(box.min.y - reach)));
+    const int x1 = std::min(m_Width, int(std::ceil(box.max.x + reach)) + 1);
+    const int y1 = std::min(m_Height, int(std::ceil(box.max.y + reach)) + 1);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
             const Vector2 p(float(x) + 0.5f, float(y) + 0.5f);
             const float cov = coverage(shape.Distance(p)) * opacity;
             if (cov <= 0) continue;
@@ -27,12 +33,12 @@ void Picture::Blend(const Shape& shape, const Paint& paint, float opacity, Cover
 }
 
 void Picture::Fill(const Shape& shape, const Paint& paint, float opacity) {
-    Blend(shape, paint, opacity, [](float d) { return Coverage(d); });
+    Blend(shape, paint, opacity, 1, [](float d) { return Coverage(d); });
 }
 
 void Picture::FillSoft(const Shape& shape, const Paint& paint, float softness, float opacity) {
     const float s = std::max(softness, 0.5f);
-    Blend(shape, paint, opacity, [s](float d) {
+    Blend(shape, paint, opacity, s + 1, [s](float d) {
         const float t = std::clamp((s - d) / (2 * s), 0.0f, 1.0f);
         return t * t * (3 - 2 * t);
     });

@@ -47,7 +47,7 @@ public:
 
 private:
     template <class CoverageFn>
-    void Blend(const Shape& shape, const Paint& paint, float opacity, CoverageFn coverage);
+    void Blend(const Shape& shape, const Paint& paint, float opacity, float reach, CoverageFn coverage);
 
     int m_Width, m_Height;
     std::vector<eng::Vector4> m_Pixels;

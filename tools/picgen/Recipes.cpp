@@ -12,7 +12,7 @@ Picture Recipe::Render() const {
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> all = [] {
         std::vector<Recipe> out;
-        for (auto group : {ItemRecipes, HudRecipes, TouchRecipes, PanelRecipes, EffectRecipes})
+        for (auto group : {ItemRecipes, HudRecipes, TouchRecipes, PanelRecipes, EffectRecipes, SplashRecipes})
             for (Recipe& r : group()) out.push_back(std::move(r));
         return out;
     }();

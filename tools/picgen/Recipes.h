@@ -38,5 +38,6 @@ std::vector<Recipe> HudRecipes();
 std::vector<Recipe> TouchRecipes();
 std::vector<Recipe> PanelRecipes();
 std::vector<Recipe> EffectRecipes();
+std::vector<Recipe> SplashRecipes();
 
 }  // namespace picgen

@@ -8,6 +8,11 @@ namespace picgen {
 
 using eng::Vector2;
 
+// The area outside which a shape's distance is surely positive; everywhere unless told.
+struct ShapeBox {
+    Vector2 min{-1e9f}, max{1e9f};
+};
+
 // A filled region given by its signed distance in pixels (negative inside). Pictures use y down
 // with the origin at the top-left corner; angles are degrees, counter-clockwise as seen on screen,
 // 0 pointing right. Combining distances keeps every edge anti-aliased and lets one outline or
@@ -16,11 +21,14 @@ class Shape {
 public:
     using Field = std::function<float(Vector2)>;
 
+    using Box = ShapeBox;
+
     Shape() = default;
-    explicit Shape(Field field) : m_Field(std::move(field)) {}
+    explicit Shape(Field field, Box box = {}) : m_Field(std::move(field)), m_Box(box) {}
 
     float Distance(Vector2 p) const { return m_Field ? m_Field(p) : 1e9f; }
     bool Empty() const { return !m_Field; }
+    const Box& Bounds() const { return m_Box; }
 
     static Shape Circle(Vector2 centre, float radius);
     static Shape Ellipse(Vector2 centre, Vector2 radii);
@@ -49,6 +57,7 @@ public:
 
 private:
     Field m_Field;
+    Box m_Box;
 };
 
 // The point at `deg` on the circle, in the picture's y-down frame.
