@@ -31,8 +31,8 @@ Recipe CartridgeImage(std::string name, std::string what, int w, int h, figures:
             [kind](Picture& pic, Rng&) {
                 Figure f = figures::Cartridge(kind);
                 for (Figure::Part& p : f.parts) p.tone = p.tone == Tone::Accent ? Tone::Bone : Tone::Shade;
-                const float scale = float(pic.Height() - 4) / 116.0f;
-                Style::Draw(pic, f.Placed({pic.Centre().x, pic.Centre().y + 2 * scale}, scale), 1.5f);
+                const float scale = float(pic.Height() - 6) / 124.0f;
+                Style::Draw(pic, f.Placed({pic.Centre().x, pic.Centre().y - 1}, scale), 1.5f);
             }};
 }
 

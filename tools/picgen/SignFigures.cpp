@@ -122,16 +122,17 @@ Figure Beam() {
 
 Figure Throw() {
     Figure f;
-    f.Add(Shape::Ellipse({34, 88}, {19, 22}));
-    f.Add(Shape::RoundedRect({27, 58}, {41, 68}, 2));
-    f.Add(Shape::Line({38, 62}, {50, 72}, 5), Tone::Accent);
-    f.Engrave((Shape::Line({16, 88}, {52, 88}, 2) | Shape::Line({34, 66}, {34, 110}, 2)) &
-              Shape::Ellipse({34, 88}, {16, 19}));
+    f.Add(Shape::Ellipse({34, 88}, {22, 25}));
+    f.Add(Shape::RoundedRect({26, 54}, {42, 65}, 2));
+    f.Add(Shape::Polyline({{40, 58}, {50, 62}, {54, 76}}, 6), Tone::Accent);
+    f.Engrave((Shape::Line({12, 88}, {56, 88}, 2.2f) | Shape::Line({34, 62}, {34, 114}, 2.2f)) &
+              Shape::Ellipse({34, 88}, {19, 22}));
+    // The flight: a dashed arc up and over to the right, ending in an arrow head.
     for (int i = 0; i < 4; ++i) {
-        const float a0 = 150 - 26.0f * float(i);
-        f.Add(Shape::Arc({82, 96}, 46, a0 - 14, a0, 7), Tone::Accent);
+        const float a0 = 142 - 28.0f * float(i);
+        f.Add(Shape::Arc({78, 92}, 42, a0 - 16, a0, 9), Tone::Accent);
     }
-    f.Add(Head(OnCircle({82, 96}, 46, 28), 28 - 90, 18, 12), Tone::Accent);
+    f.Add(Head(OnCircle({78, 92}, 42, 16), 16 - 90 - 10, 24, 15), Tone::Accent);
     return f;
 }
 

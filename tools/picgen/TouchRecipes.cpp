@@ -17,10 +17,15 @@ void ButtonBase(Picture& pic) {
     pic.Fill(Shape::Ring(c, r - 2, 4), WithAlpha(Style::kBone, 0.85f));
 }
 
-Recipe Button(std::string name, std::string what, Figure (*fig)()) {
-    return {"touch/" + std::move(name), std::move(what), 160, 160, std::nullopt, [fig](Picture& pic, Rng&) {
+Recipe Button(std::string name, std::string what, Figure (*fig)(), float scale = 0.8f) {
+    return {"touch/" + std::move(name),
+            std::move(what),
+            160,
+            160,
+            std::nullopt,
+            [fig, scale](Picture& pic, Rng&) {
                 ButtonBase(pic);
-                Style::Draw(pic, fig().Placed(pic.Centre(), 0.74f), 4);
+                Style::Draw(pic, fig().Placed(pic.Centre(), scale), 4);
             }};
 }
 
@@ -71,8 +76,8 @@ void LookPad(Picture& pic) {
 std::vector<Recipe> TouchRecipes() {
     using namespace figures;
     return {
-        Button("interact", "Interact (press and hold): an open hand", Hand),
-        Button("fire", "Fire / use the held item: a round", Bullet),
+        Button("interact", "Interact (press and hold): an open hand", Hand, 0.86f),
+        Button("fire", "Fire / use the held item: a round", Bullet, 0.78f),
         Button("aim", "Aim: a scope reticle", Reticle),
         Button("reload", "Reload: two turning arrows", Reload),
         Button("jump", "Jump: an arrow up off the floor", ArrowUp),
@@ -80,8 +85,8 @@ std::vector<Recipe> TouchRecipes() {
         Button("run", "Run: a running figure", Runner),
         Button("inventory", "Inventory: a backpack", Backpack),
         Button("pause", "Pause: two bars", PauseBars),
-        Button("flashlight", "Flashlight on and off: a lit torch", Beam),
-        Button("throw", "Throw: a grenade and its arc", Throw),
+        Button("flashlight", "Flashlight on and off: a lit torch", Beam, 0.9f),
+        Button("throw", "Throw: a grenade and its arc", Throw, 0.86f),
         Button("heal", "Heal: a cross", Plus),
         Button("swap", "Swap weapon: two opposed arrows", Swap),
         Button("drop", "Drop the held item: an arrow into a tray", Drop),
