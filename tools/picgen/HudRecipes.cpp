@@ -72,20 +72,21 @@ void BloodOverlay(Picture& pic, Rng& rng) {
         pic.FillSoft(Shape::Circle(OnCircle(c, r, a), size), WithAlpha(tone, 1), size * 0.5f,
                      rng.Range(0.25f, 0.6f));
     }
-    // Runs down from the top edge.
-    for (int i = 0; i < 9; ++i) {
-        const float x = rng.Range(20, pic.Size().x - 20);
-        const float len = rng.Range(30, 130);
-        const float w = rng.Range(3, 8);
-        const Color tone{0.46f, 0.03f, 0.02f, 0.85f};
-        pic.FillSoft(Shape::Line({x, -4}, {x + rng.Range(-3, 3), len}, w), tone, 1.5f);
-        pic.FillSoft(Shape::Circle({x, len}, w * 0.9f), tone, 1.5f);
+    // A few runs down from the top edge, thinning as they go, each ending in a drop.
+    for (int i = 0; i < 6; ++i) {
+        const float x = rng.Range(30, pic.Size().x - 30);
+        const float len = rng.Range(40, 170);
+        const float w = rng.Range(2.5f, 6);
+        const Color tone{0.46f, 0.03f, 0.02f, rng.Range(0.6f, 0.9f)};
+        pic.FillSoft(Shape::Polygon({{x - w, -4}, {x + w, -4}, {x + w * 0.45f, len}, {x - w * 0.45f, len}}) |
+                         Shape::Circle({x, len}, w * 0.8f),
+                     tone, 1.2f);
     }
 }
 
 void HitIndicator(Picture& pic) {
     const V c{64, 182};
-    const Shape band = Shape::Sector(c, 150, 166, 68, 112);
+    const Shape band = Shape::Sector(c, 150, 166, 72, 108);
     const Shape tip = Shape::Polygon({{64, 2}, {50, 17}, {78, 17}});
     const Shape all = band | tip;
     pic.FillSoft(all.Grown(3), WithAlpha(Style::kBlood, 0.45f), 4);

@@ -138,12 +138,13 @@ Figure Medkit() {
 
 Figure Bandage() {
     Figure f;
-    f.Add(Rounded({{44, 80}, {104, 78}, {114, 106}, {54, 110}}, 2), Tone::Shade);
-    f.Add(Shape::Circle({54, 52}, 36));
-    f.Add(Shape::Circle({54, 52}, 10), Tone::Shade, true);
-    f.Engrave(Shape::Arc({54, 52}, 19, 40, 340, 2) | Shape::Arc({54, 52}, 28, 250, 520, 2));
-    f.Engrave(Shape::Line({84, 84}, {92, 104}, 1.6f) | Shape::Line({96, 84}, {102, 102}, 1.6f));
-    return f;
+    // The loose end runs off the bottom of the roll and finishes in a frayed cut.
+    f.Add(Shape::Polygon({{50, 72}, {110, 72}, {106, 77}, {112, 82}, {106, 87}, {112, 92}, {50, 92}}));
+    f.Add(Shape::Circle({50, 56}, 36), Tone::Bone, true);
+    f.Add(Shape::Circle({50, 56}, 10), Tone::Shade, true);
+    f.Engrave(Shape::Arc({50, 56}, 19, 40, 340, 2) | Shape::Arc({50, 56}, 28, 250, 520, 2));
+    f.Engrave(Shape::Line({90, 78}, {104, 78}, 1.4f) | Shape::Line({90, 86}, {104, 86}, 1.4f));
+    return f.Placed({64, 71}, 1.0f);
 }
 
 Figure PistolAmmo() {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Figures.h"
 #include "Recipes.h"
 #include "Style.h"
@@ -60,6 +62,26 @@ void WheelSector(Picture& pic) {
     pic.Fill(sector.Shell(2.5f) & sector, WithAlpha(Style::kBone, 0.8f));
 }
 
+// A dark band whose ends fade out, for the day banner and other one-line notices.
+void Banner(Picture& pic) {
+    const V s = pic.Size();
+    auto fade = [s](V p) {
+        const float t = std::clamp(std::min(p.x, s.x - p.x) / (s.x * 0.3f), 0.0f, 1.0f);
+        return t * t * (3 - 2 * t);
+    };
+    pic.Fill(Shape::Rect({0, 10}, {s.x, s.y - 10}),
+             Paint([=](V p) { return Color(0.04f, 0.035f, 0.035f, 0.85f * fade(p)); }));
+    for (float y : {12.0f, s.y - 12})
+        pic.Fill(Shape::Line({0, y}, {s.x, y}, 2),
+                 Paint([=](V p) { return WithAlpha(Style::kAccent, 0.9f * fade(p)); }));
+}
+
+// A soft dark pill behind a line of text (interaction prompt, messages).
+void TextBack(Picture& pic) {
+    const V s = pic.Size();
+    pic.FillSoft(Shape::RoundedRect({8, 8}, s - V(8), 12), Color(0.03f, 0.03f, 0.03f, 0.7f), 5);
+}
+
 Recipe Symbol(std::string name, std::string what, Figure (*fig)()) {
     return {"ui/" + std::move(name), std::move(what), 96, 96, std::nullopt, [fig](Picture& pic, Rng&) {
                 Style::Draw(pic, fig().Placed(pic.Centre(), 0.62f), 3);
@@ -83,6 +105,10 @@ std::vector<Recipe> PanelRecipes() {
          SliceBorder{20, 20, 20, 20}, [](Picture& pic, Rng&) { Slot(pic, true); }},
         {"ui/wheel_sector", "Item wheel sector, one sixth pointing up; wheel centre 200 px below the top",
          200, 140, std::nullopt, [](Picture& pic, Rng&) { WheelSector(pic); }},
+        {"ui/banner", "Day banner and notices: a dark band with brass rules, fading at both ends", 512, 96,
+         std::nullopt, [](Picture& pic, Rng&) { Banner(pic); }},
+        {"ui/text_back", "Soft dark backing for the interaction prompt and messages (nine-slice)", 96, 48,
+         SliceBorder{24, 24, 20, 20}, [](Picture& pic, Rng&) { TextBack(pic); }},
         Symbol("close", "Close: a cross", Cross),
         Symbol("home", "Home: a house", House),
         Symbol("restart", "Restart: a turning arrow", Restart),

@@ -62,20 +62,20 @@ void Logo(Picture& pic) {
     }
     const float width = x - gap;
     const float scale = (pic.Size().x - 90) / width;
-    const V origin{(pic.Size().x - width * scale) / 2, 110};
+    const V origin{(pic.Size().x - width * scale) / 2, 120};
     auto place = [&](const Shape& s) { return s.Scaled({0, 0}, scale).Moved(origin); };
     word = place(word);
     // A candle flame stands in for the dot of the I.
     const V flame = origin + V(flameX, 2) * scale;
-    const Shape tongue = Shape::Circle(flame + V(0, 4), 11) |
-                         Shape::Polygon({flame + V(-10, 1), flame + V(0, -30), flame + V(10, 1)}).Grown(1);
-    pic.FillSoft(Shape::Circle(flame, 26), Color(1, 0.75f, 0.35f, 0.35f), 22);
+    const Shape tongue = Shape::Circle(flame + V(0, 2), 14) |
+                         Shape::Polygon({flame + V(-13, -2), flame + V(2, -46), flame + V(13, -2)}).Grown(1);
+    pic.FillSoft(Shape::Circle(flame + V(0, -8), 34), Color(1, 0.75f, 0.35f, 0.4f), 30);
     Style::Shadow(pic, word, 7);
     pic.Fill(word.Grown(7), Style::kInk);
     pic.Fill(word,
              Paint::Linear({0, origin.y}, {0, origin.y + 160 * scale}, Style::kBone, Style::kBoneShade));
     pic.Fill(tongue.Grown(3), Style::kInk);
-    pic.Fill(tongue, Paint::Radial(flame + V(0, 6), 30, Style::kGlass, Style::kAccent));
+    pic.Fill(tongue, Paint::Radial(flame + V(0, 4), 40, Color(1, 0.98f, 0.9f, 1), Style::kAccent));
     const float underY = origin.y + 160 * scale + 26;
     const Shape rule = Shape::Line({origin.x + 40, underY}, {origin.x + width * scale - 40, underY}, 5);
     pic.Fill(rule.Grown(3), Style::kInk);
