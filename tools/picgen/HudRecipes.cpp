@@ -154,7 +154,7 @@ std::vector<Recipe> HudRecipes() {
         FireModeImage("semi", "Fire mode semi-automatic: one round", 1, false),
         FireModeImage("burst", "Fire mode burst: three rounds", 3, false),
         FireModeImage("full", "Fire mode fully automatic: a row of rounds", 5, false),
-        sign("key", "Special key held (one per key on the HUD)", 48, SpecialKey, 1.0f, 2.5f),
+        sign("key", "Special key held (one per key on the HUD)", 48, SpecialKey, 1.12f, 2),
         sign("digit", "Code digit counter", 48, Digit, 0.95f, 2.5f),
         {"hud/swap_ring", "Swap prompt ring, filled radially while interact is held", 128, 128, std::nullopt,
          [](Picture& pic, Rng&) {

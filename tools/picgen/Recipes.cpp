@@ -25,4 +25,17 @@ const Recipe* FindRecipe(const std::string& name) {
     return nullptr;
 }
 
+nlohmann::ordered_json SliceTable() {
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    for (const Recipe& r : Recipes()) {
+        if (!r.slice) continue;
+        doc[r.name + ".png"] = {{"size", {r.width, r.height}},
+                                {"left", r.slice->left},
+                                {"right", r.slice->right},
+                                {"top", r.slice->top},
+                                {"bottom", r.slice->bottom}};
+    }
+    return doc;
+}
+
 }  // namespace picgen

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct Recipe {
 // Every picture the game names, in sheet order. Add a row to add a picture.
 const std::vector<Recipe>& Recipes();
 const Recipe* FindRecipe(const std::string& name);
+// The nine-slice borders of every recipe that has them, as written to slices.json: keyed by file
+// ("hud/bar_frame.png"), each with "size", "left", "right", "top" and "bottom".
+nlohmann::ordered_json SliceTable();
 
 // The recipe groups, one file each.
 std::vector<Recipe> ItemRecipes();

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -17,17 +16,8 @@
 namespace {
 
 bool WriteSlices(const std::string& outDir) {
-    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    for (const picgen::Recipe& r : picgen::Recipes()) {
-        if (!r.slice) continue;
-        doc[r.name + ".png"] = {{"size", {r.width, r.height}},
-                                {"left", r.slice->left},
-                                {"right", r.slice->right},
-                                {"top", r.slice->top},
-                                {"bottom", r.slice->bottom}};
-    }
     std::ofstream out(outDir + "/slices.json", std::ios::trunc);
-    out << doc.dump(2) << "\n";
+    out << picgen::SliceTable().dump(2) << "\n";
     return bool(out);
 }
 

@@ -180,6 +180,15 @@ TEST(PicgenRecipes, CommittedPicturesMatchTheirRecipes) {
     }
 }
 
+TEST(PicgenRecipes, CommittedSliceTableMatchesTheRecipes) {
+    std::ifstream in(ContentDir() + "/images/slices.json");
+    ASSERT_TRUE(in) << "missing slices.json";
+    const auto file = nlohmann::ordered_json::parse(in);
+    EXPECT_EQ(file, picgen::SliceTable()) << "run: picgen content/images";
+    EXPECT_TRUE(file.contains("ui/panel.png"));
+    EXPECT_EQ(file["ui/panel.png"]["left"], 32);
+}
+
 TEST(PicgenPicture, StraightAlphaAndRowsBottomUpForPngFile) {
     Picture pic(2, 2);
     pic.Fill(Shape::Rect({0, 0}, {2, 1}), eng::Color(1, 0, 0, 0.5f));  // top row, half see-through red
