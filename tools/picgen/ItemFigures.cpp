@@ -41,17 +41,18 @@ void AddCartridge(Figure& f, Round kind, float x, float base, float scale) {
 
 Figure Pistol() {
     Figure f;
-    f.Add(Rounded({{22, 58}, {56, 58}, {48, 110}, {16, 110}}, 4), Tone::Accent);
-    f.Add(Shape::RoundedRect({38, 50}, {106, 62}, 3));
-    f.Add(Shape::Arc({72, 61}, 13, 180, 360, 4.5f));
-    f.Add(Shape::RoundedRect({12, 30}, {116, 54}, 4));
-    f.Engrave(Shape::Line({70, 62}, {67, 70}, 3));
-    for (float x : {20.0f, 25.0f, 30.0f}) f.Engrave(Shape::Line({x, 34}, {x, 50}, 2));
-    f.Engrave(Shape::RoundedRect({72, 35}, {90, 43}, 2));
-    f.Engrave(Shape::Line({12, 54}, {116, 54}, 1.6f));
+    f.Add(Rounded({{20, 58}, {54, 58}, {46, 108}, {12, 108}}, 4), Tone::Accent);
+    f.Add(Shape::RoundedRect({40, 52}, {108, 62}, 3));
+    f.Add(Shape::Arc({70, 62}, 12, 180, 360, 4.5f));
+    f.Add(Shape::Rect({17, 30}, {25, 36}) | Shape::Rect({104, 30}, {109, 36}));
+    f.Add(Shape::RoundedRect({12, 34}, {116, 56}, 4));
+    f.Engrave(Shape::Line({68, 62}, {65, 70}, 3));
+    for (float x : {20.0f, 25.0f, 30.0f}) f.Engrave(Shape::Line({x, 38}, {x, 52}, 2));
+    f.Engrave(Shape::RoundedRect({72, 38}, {90, 45}, 2));
+    f.Engrave(Shape::Line({12, 56}, {116, 56}, 1.6f));
     for (float y : {72.0f, 82.0f, 92.0f})
-        f.Engrave(Shape::Line({25 - (y - 58) * 0.15f, y}, {51 - (y - 58) * 0.15f, y}, 1.6f));
-    return f;
+        f.Engrave(Shape::Line({23 - (y - 58) * 0.15f, y}, {49 - (y - 58) * 0.15f, y}, 1.6f));
+    return f.Placed({64, 58}, 1.0f);
 }
 
 Figure Shotgun() {
@@ -91,7 +92,7 @@ Figure Axe() {
     for (int i = 0; i <= 8; ++i) blade.push_back(OnCircle({74, 37}, 52, 148 + 64.0f * float(i) / 8));
     f.Add(Shape::Polygon(blade));
     f.Add(Shape::RoundedRect({52, 20}, {76, 50}, 3));
-    f.Add(Shape::Polygon({{74, 28}, {106, 36}, {74, 44}}));
+    f.Add(Shape::Polygon({{74, 28}, {100, 36}, {74, 44}}));
     f.Engrave(Shape::Arc({74, 37}, 44, 150, 210, 2.2f));
     f.Engrave(Shape::Circle({64, 35}, 3));
     for (float y : {100.0f, 108.0f, 116.0f}) f.Engrave(Shape::Line({59, y}, {69, y - 3}, 1.6f));

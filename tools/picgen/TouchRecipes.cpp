@@ -52,8 +52,9 @@ void JoystickKnob(Picture& pic) {
     const V c = pic.Centre();
     const Shape knob = Shape::Circle(c, 52);
     Style::Shadow(pic, knob, 4);
-    pic.Fill(knob.Grown(4), Style::kInk);
-    pic.Fill(knob, Paint::Radial(c - V(14, 16), 80, Style::kBone, Style::kBoneShade));
+    pic.Fill(knob.Grown(4), WithAlpha(Style::kInk, 0.9f));
+    pic.Fill(knob, Paint::Radial(c - V(14, 16), 80, WithAlpha(Style::kBone, 0.9f),
+                                 WithAlpha(Style::kBoneShade, 0.8f)));
     pic.Fill(Shape::Ring(c, 36, 3), WithAlpha(Style::kInk, 0.3f));
 }
 
