@@ -49,6 +49,11 @@ Box OfPoints(const std::vector<Vector2>& pts) {
     for (Vector2 p : pts) b = {glm::min(b.min, p), glm::max(b.max, p)};
     return b;
 }
+// Distance from p to the box, 0 inside it.
+float BoxDistance(const Box& b, Vector2 p) {
+    const Vector2 d = glm::max(glm::max(b.min - p, p - b.max), Vector2(0));
+    return glm::length(d);
+}
 bool Unbounded(const Box& b) {
     return b.min.x <= -1e8f || b.min.y <= -1e8f || b.max.x >= 1e8f || b.max.y >= 1e8f;
 }
@@ -167,8 +172,19 @@ Shape Shape::Sector(Vector2 c, float inner, float outer, float from, float to) {
 Shape Shape::operator|(const Shape& o) const {
     if (Empty()) return o;
     if (o.Empty()) return *this;
-    return Shape([a = m_Field, b = o.m_Field](Vector2 p) { return std::min(a(p), b(p)); },
-                 Join(m_Box, o.m_Box));
+    // Nothing is nearer than its box: when p is outside the other part's box and the nearer part is
+    // already closer than that box, the other need not be asked. Keeps unions of many strokes cheap.
+    return Shape(
+        [a = m_Field, b = o.m_Field, ba = m_Box, bb = o.m_Box](Vector2 p) {
+            const float da = BoxDistance(ba, p), db = BoxDistance(bb, p);
+            if (da <= db) {
+                const float d = a(p);
+                return db > 0 && d <= db ? d : std::min(d, b(p));
+            }
+            const float d = b(p);
+            return da > 0 && d <= da ? d : std::min(d, a(p));
+        },
+        Join(m_Box, o.m_Box));
 }
 
 Shape Shape::operator&(const Shape& o) const {

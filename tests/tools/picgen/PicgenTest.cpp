@@ -60,11 +60,23 @@ TEST(PicgenShapes, CoveredAreaMatchesTheGeometry) {
         {"line with round caps", Shape::Line({20.5f, 40.2f}, {100.5f, 40.2f}, 8), 80.0 * 8 + kPi * 16},
         {"half-circle arc", Shape::Arc(c, 30, 0, 180, 6), kPi * (33.0 * 33 - 27.0 * 27) / 2 + kPi * 9},
         {"quarter sector", Shape::Sector(c, 20, 50, 0, 90), kPi * (50.0 * 50 - 20.0 * 20) / 4},
+        {"two overlapping circles", Shape::Circle({54.3f, 63.7f}, 20) | Shape::Circle({74.3f, 63.7f}, 20),
+         2 * kPi * 400 - (800 * std::acos(0.5) - 10 * std::sqrt(1200.0))},
         {"circle minus circle", Shape::Circle(c, 30) - Shape::Circle(c, 10), kPi * (900.0 - 100)},
         {"rotated rect", Shape::Rect({34, 54}, {94, 74}).Rotated({64, 64}, 30), 60.0 * 20},
         {"scaled circle", Shape::Circle({64, 64}, 10).Scaled({64, 64}, 2.5f), kPi * 25 * 25},
     };
     for (const Case& k : cases) EXPECT_NEAR(Area(k.shape), k.area, k.area * 0.01 + 1) << k.what;
+}
+
+TEST(PicgenShapes, ShrinkingAUnionShrinksEveryPart) {
+    // Inside a union the deeper part decides the distance, or rounded corners and inner edges
+    // would eat into overlaps.
+    const Shape a = Shape::Rect({20.3f, 20.6f}, {80.3f, 60.6f});
+    const Shape b = Shape::Rect({50.3f, 40.6f}, {100.3f, 110.6f});
+    const Shape c = Shape::Circle({40, 90}, 18);
+    EXPECT_NEAR(Area((a | b | c).Grown(-6)), Area(a.Grown(-6) | b.Grown(-6) | c.Grown(-6)), 0.5);
+    EXPECT_NEAR(Area((c | b | a).Grown(-6)), Area(a.Grown(-6) | b.Grown(-6) | c.Grown(-6)), 0.5);
 }
 
 TEST(PicgenShapes, EdgesAreAntiAliasedAndInsideIsSolid) {
