@@ -31,11 +31,11 @@ void Spark(Picture& pic) {
 
 void Smoke(Picture& pic, Rng& rng) {
     const V c = pic.Centre();
-    for (int i = 0; i < 14; ++i) {
-        const V at = c + V(rng.Signed(), rng.Signed()) * 16.0f;
-        const float r = rng.Range(14, 26);
+    for (int i = 0; i < 16; ++i) {
+        const V at = c + V(rng.Signed(), rng.Signed()) * 24.0f;
+        const float r = rng.Range(9, 22);
         const float grey = rng.Range(0.8f, 1.0f);
-        pic.FillSoft(Shape::Circle(at, r), Color(grey, grey, grey, 1), 12, rng.Range(0.12f, 0.25f));
+        pic.FillSoft(Shape::Circle(at, r), Color(grey, grey, grey, 1), 10, rng.Range(0.1f, 0.28f));
     }
 }
 

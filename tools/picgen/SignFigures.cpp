@@ -75,9 +75,14 @@ Figure ArrowUp() {
 
 Figure Crouch() {
     Figure f;
-    f.Add(Head({64, 88}, 270, 36, 34) | Shape::Rect({54, 18}, {74, 56}));
-    f.Add(Shape::RoundedRect({26, 100}, {102, 112}, 4), Tone::Accent);
-    return f;
+    const float w = 11;
+    f.Add(Shape::Circle({74, 30}, 11));
+    f.Add(Shape::Line({68, 48}, {54, 76}, w + 2));
+    f.Add(Shape::Polyline({{66, 52}, {84, 64}, {96, 58}}, w));
+    f.Add(Shape::Polyline({{54, 78}, {82, 84}, {80, 104}}, w));
+    f.Add(Shape::Polyline({{52, 80}, {36, 100}, {20, 102}}, w));
+    f.Add(Shape::RoundedRect({14, 110}, {114, 120}, 4), Tone::Accent);
+    return f.Placed({64, 60}, 1.0f);
 }
 
 Figure Runner() {

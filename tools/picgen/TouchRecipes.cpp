@@ -82,7 +82,7 @@ std::vector<Recipe> TouchRecipes() {
         Button("aim", "Aim: a scope reticle", Reticle),
         Button("reload", "Reload: two turning arrows", Reload),
         Button("jump", "Jump: an arrow up off the floor", ArrowUp),
-        Button("crouch", "Crouch: an arrow down to the floor", Crouch),
+        Button("crouch", "Crouch: a crouching figure", Crouch),
         Button("run", "Run: a running figure", Runner),
         Button("inventory", "Inventory: a backpack", Backpack),
         Button("pause", "Pause: two bars", PauseBars),
