@@ -53,11 +53,427 @@ Signal DoorClose(Rng& rng) {
     return Normalize(out, 0.9f);
 }
 
+// A locked door tried: the handle pressed down twice against the bolt.
+Signal DoorLocked(Rng& rng) {
+    Signal out = Silence(0.75f);
+    for (int i = 0; i < 2; ++i) {
+        const float at = 0.28f * float(i);
+        Mix(out, Click(rng, {{1500, 0.5f, 0.02f}, {2400, 0.35f, 0.015f}}, 2200, 0.08f), at, 0.6f);
+        Mix(out, Knock(Material::Wood, 0.5f, 1.1f, rng), at + 0.06f, 0.7f);  // the door stops on the bolt
+        Mix(out, Click(rng, {{1100, 0.6f, 0.03f}, {1900, 0.4f, 0.02f}}, 1800, 0.1f), at + 0.06f, 0.8f);
+    }
+    out.resize(size_t(Frames(0.75f)));
+    Room(out, 1.0f, 0.5f, 0.2f, 0.0f);
+    Fade(out, 0.001f, 0.08f);
+    return Normalize(out, 0.8f);
+}
+
+// A key pushed into a lock and turned: pins scraping, then the bolt thrown.
+Signal Unlock(float size, Rng& rng) {
+    Signal out = Silence(0.8f);
+    Signal pins = Scatter(0.18f, 70, rng, [size](Rng& r) {
+        Signal s = Click(r, {{r.Range(3000, 4500) / size, 0.3f, 0.006f}}, 5000, 0.02f);
+        return s;
+    });
+    Mix(pins, Noise(0.18f, rng), 0, 0.05f);
+    HighPass(pins, 1500);
+    Mix(out, pins, 0, 0.7f);
+    Mix(out, Click(rng, {{1800 / size, 0.4f, 0.03f}, {2900 / size, 0.3f, 0.02f}}, 2500 / size, 0.1f), 0.35f,
+        0.6f);
+    Mix(out,
+        Click(rng, {{900 / size, 0.6f, 0.05f}, {1500 / size, 0.5f, 0.035f}, {2600 / size, 0.3f, 0.02f}},
+              1800 / size, 0.15f),
+        0.45f, 1.0f);
+    Mix(out, Thud(0.08f, 200 / size, 140 / size, 0.015f), 0.45f, 0.4f);
+    Room(out, 0.8f, 0.4f, 0.15f, 0.0f);
+    Fade(out, 0.001f, 0.06f);
+    return Normalize(out, 0.75f);
+}
+
+// A wooden drawer on its runners: the rumble of wood over wood, and a knock at the stop.
+Signal Drawer(bool open, Rng& rng) {
+    const float travel = open ? 0.42f : 0.32f;
+    Signal out = Silence(travel + 0.4f);
+    Signal slide = Pink(travel, rng);
+    BandPass(slide, 520, 1.5f);
+    Signal chatter = Crackle(travel, 260, rng);  // the runners stutter
+    BandPass(chatter, 1100, 3.0f);
+    Mix(slide, chatter, 0, 3.0f);
+    Envelope(slide, {{0, 0}, {0.05f, 1}, {travel - 0.05f, 0.8f}, {travel, 0}});
+    Mix(out, slide, 0, 1.0f);
+    Mix(out, Knock(Material::Wood, open ? 0.3f : 0.6f, open ? 1.4f : 1.25f, rng), travel - 0.01f,
+        open ? 0.5f : 0.9f);
+    Mix(out, Debris(Material::Wood, 0.15f, 40, rng), travel, 0.2f);  // what is inside shifts
+    out.resize(size_t(Frames(travel + 0.4f)));
+    Room(out, 0.8f, 0.45f, 0.18f, 0.0f);
+    Fade(out, 0.002f, 0.08f);
+    return Normalize(out, 0.8f);
+}
+
+// A heavy chest lid: hinges groaning up, the lid falling back against its stay.
+Signal ChestOpen(Rng& rng) {
+    Signal out = Silence(1.5f);
+    Mix(out, Click(rng, {{1300, 0.5f, 0.03f}, {2100, 0.3f, 0.02f}}, 2000, 0.1f), 0, 0.6f);  // the hasp
+    Signal creak = Creak(
+        0.8f, [](float t) { return 60 + 120 * std::sin(3.14159f * std::min(t / 0.8f, 1.0f)); }, rng);
+    creak = Resample(creak, 0.8f);  // a bigger, lower hinge than a door's
+    Fade(creak, 0.1f, 0.15f);
+    Mix(out, creak, 0.1f, 4.0f);
+    Mix(out, Knock(Material::Wood, 0.7f, 0.8f, rng), 1.1f, 0.9f);
+    Mix(out, Thud(0.3f, 90, 55, 0.06f), 1.1f, 0.6f);
+    Room(out, 1.0f, 0.5f, 0.2f, 0.0f);
+    Fade(out, 0.001f, 0.1f);
+    return Normalize(out, 0.8f);
+}
+
+Signal ChestClose(Rng& rng) {
+    Signal out = Silence(0.8f);
+    Signal whoosh = Noise(0.2f, rng);
+    BandPass(whoosh, 300, 0.8f);
+    Shape(whoosh, [](float t) { return std::pow(t / 0.2f, 2.0f); });
+    Mix(out, whoosh, 0, 0.3f);
+    Mix(out, Knock(Material::Wood, 1.0f, 0.75f, rng), 0.2f, 1.0f);
+    Mix(out, Thud(0.35f, 80, 45, 0.08f), 0.2f, 0.8f);
+    Mix(out, Click(rng, {{1500, 0.4f, 0.02f}, {2400, 0.3f, 0.015f}}, 2200, 0.08f), 0.23f, 0.4f);
+    Room(out, 1.0f, 0.55f, 0.22f, 0.0f);
+    Fade(out, 0.001f, 0.1f);
+    return Normalize(out, 0.85f);
+}
+
+// A diesel generator running: the engine's firing beat, its hum and rattling panels. A loop of
+// 8 s in which every periodic part makes whole cycles, so its end leads into its start.
+Signal GeneratorHum(Rng& rng) {
+    const float length = 8.0f;
+    Signal out = Silence(length);
+    // 50 Hz mains hum with harmonics, pulled a little by the load.
+    const auto load = Drift(length, 4, rng);
+    for (int h = 1; h <= 6; ++h) {
+        Signal tone = Osc(length, [h](float) { return 50.0f * float(h); });
+        Shape(tone, [&, h](float t) { return 1 + 0.15f * load(t) * float(h % 2 ? 1 : -1); });
+        Mix(out, tone, 0, 0.5f / float(h));
+    }
+    // Firing strokes at 12.5 per second: 100 in the loop.
+    Signal beat = Silence(length);
+    for (int i = 0; i < 100; ++i) {
+        Signal pop = Brown(0.06f, rng);
+        Strike(pop, 0.002f, 0.015f);
+        MixWrapped(beat, pop, float(i) * length / 100 + rng.Range(-0.002f, 0.002f), 3.0f);
+    }
+    Mix(out, beat, 0, 1.0f);
+    // The housing buzzing along.
+    Signal rattle = Noise(length + 1, rng);
+    Loop(rattle, 1.0f);
+    Shape(rattle, [](float t) { return 0.5f + 0.5f * std::sin(6.2831853f * 12.5f * t); });
+    Mix(out, rattle, 0, 0.12f);
+    Circular(out, [](Signal& s) {
+        BandPass(s, 900, 0.4f);
+        Room(s, 1.2f, 0.8f, 0.25f, 0.0f);
+    });
+    Mix(out, Osc(length, [](float) { return 50.0f; }), 0, 0.15f);  // the low body, dry
+    return Normalize(out, 0.7f);
+}
+
+// The generator's lever thrown down: a heavy clunk, a relay, and the engine winding down.
+Signal GeneratorSwitch(Rng& rng) {
+    Signal out = Silence(3.2f);
+    Mix(out, Slide(0.15f, 700, 400, rng), 0, 0.4f);
+    Mix(out, Knock(Material::Metal, 1.0f, 0.5f, rng), 0.15f, 1.0f);
+    Mix(out, Thud(0.2f, 110, 60, 0.05f), 0.15f, 0.8f);
+    Mix(out, Click(rng, {{2100, 0.4f, 0.01f}, {3500, 0.3f, 0.008f}}, 3000, 0.05f), 0.22f, 0.6f);  // relay
+    // The hum sliding down in pitch and fading as the engine stops.
+    auto pitch = [](float t) { return 50 * std::exp(-t / 1.1f) + 4; };
+    Signal hum = Silence(2.9f);
+    for (int h = 1; h <= 4; ++h) {
+        Signal tone = Osc(2.9f, [=](float t) { return pitch(t) * float(h); });
+        Mix(hum, tone, 0, 0.5f / float(h));
+    }
+    Envelope(hum, {{0, 1}, {1.5f, 0.5f}, {2.9f, 0}});
+    Mix(out, hum, 0.25f, 0.5f);
+    Room(out, 1.2f, 0.7f, 0.25f, 0.0f);
+    Fade(out, 0.001f, 0.2f);
+    return Normalize(out, 0.85f);
+}
+
+// The electrified barrier: a 100 Hz buzz, harsh with harmonics, with arcs snapping across it at
+// random. A loop of 6 s.
+Signal ElectricBuzz(Rng& rng) {
+    const float length = 6.0f;
+    Signal out = Osc(
+        length, [](float) { return 100.0f; }, Wave::Square);
+    Mix(out,
+        Osc(
+            length, [](float) { return 200.0f; }, Wave::Saw),
+        0, 0.4f);
+    const auto wobble = Drift(length, 6, rng);
+    Shape(out, [&](float t) { return 0.7f + 0.3f * wobble(t); });
+    Signal arcs = Silence(length);
+    for (int i = 0; i < 14; ++i) {
+        Signal arc = Crackle(rng.Range(0.05f, 0.25f), 2500, rng);
+        Mix(arc, Noise(float(arc.size()) / kRate, rng), 0, 0.3f);
+        Strike(arc, 0.002f, 0.05f);
+        MixWrapped(arcs, arc, rng.Range(0, length), rng.Range(0.4f, 1.0f));
+    }
+    Circular(arcs, [](Signal& s) { HighPass(s, 1200); });
+    Circular(out, [](Signal& s) {
+        LowPass(s, 3500);
+        Room(s, 0.8f, 0.4f, 0.15f, 0.0f);
+    });
+    Mix(out, arcs, 0, 1.2f);
+    return Normalize(out, 0.7f);
+}
+
+// Touching the barrier: a loud crackling arc and a thump of current.
+Signal ElectricZap(Rng& rng) {
+    Signal out = Silence(0.8f);
+    Signal arc = Crackle(0.45f, 6000, rng);
+    Mix(arc, Noise(0.45f, rng), 0, 0.5f);
+    HighPass(arc, 900);
+    Envelope(arc, {{0, 0}, {0.005f, 1}, {0.15f, 0.7f}, {0.45f, 0}});
+    Mix(out, arc, 0, 1.0f);
+    Signal buzz = Osc(
+        0.45f, [](float t) { return 100 + 40 * t; }, Wave::Square);
+    LowPass(buzz, 2500);
+    Strike(buzz, 0.003f, 0.12f);
+    Mix(out, buzz, 0, 0.6f);
+    Mix(out, Thud(0.2f, 90, 45, 0.04f), 0, 0.7f);
+    Room(out, 0.8f, 0.4f, 0.15f, 0.0f);
+    Fade(out, 0.0005f, 0.08f);
+    return Normalize(out, 0.9f);
+}
+
+// A failing fluorescent tube: ticks of the starter and bursts of mains buzz.
+Signal LightFlicker(Rng& rng) {
+    Signal out = Silence(0.7f);
+    for (int i = 0; i < 4; ++i) {
+        const float at = 0.05f + 0.15f * float(i) + rng.Range(-0.03f, 0.03f);
+        Mix(out, Click(rng, {{3000, 0.3f, 0.005f}}, 4500, 0.02f), at, 0.6f);
+        Signal buzz = Osc(
+            rng.Range(0.04f, 0.1f), [](float) { return 100.0f; }, Wave::Saw);
+        LowPass(buzz, 3000);
+        Fade(buzz, 0.003f, 0.01f);
+        Mix(out, buzz, at + 0.005f, 0.4f);
+    }
+    Room(out, 0.8f, 0.4f, 0.15f, 0.0f);
+    Fade(out, 0.001f, 0.06f);
+    return Normalize(out, 0.6f);
+}
+
+// The escape door's padlock: the key, then a heavy shackle springing open.
+Signal EscapeLockOpen(Rng& rng) {
+    Signal out = Unlock(1.3f, rng);
+    Mix(out, Ring(0.4f, {{1200, 0.3f, 0.08f}, {2650, 0.2f, 0.05f}, {4100, 0.1f, 0.03f}}), 0.55f, 0.6f);
+    Mix(out, Knock(Material::Metal, 0.6f, 0.7f, rng), 0.56f, 0.4f);
+    out.resize(size_t(Frames(1.1f)));
+    Fade(out, 0.001f, 0.1f);
+    return Normalize(out, 0.8f);
+}
+
+// The chain pulled through the handles and dropping to the floor in a heap.
+Signal EscapeChainFall(Rng& rng) {
+    Signal out = Silence(1.8f);
+    auto link = [](Rng& r) {
+        const float f = r.Range(1800, 3600);
+        return Ring(0.1f, {{f, 0.3f, 0.02f}, {f * 1.37f, 0.2f, 0.015f}, {f * 2.1f, 0.1f, 0.01f}});
+    };
+    Signal pull = Scatter(0.7f, 45, rng, link);
+    Envelope(pull, {{0, 0.3f}, {0.3f, 1}, {0.7f, 0.8f}});
+    Mix(out, pull, 0, 0.7f);
+    Signal heap = Scatter(0.5f, 120, rng, link);
+    Strike(heap, 0.005f, 0.15f);
+    Mix(out, heap, 0.72f, 1.0f);
+    Mix(out, Knock(Material::Concrete, 1.0f, 0.7f, rng), 0.72f, 0.7f);
+    Room(out, 1.1f, 0.6f, 0.22f, 0.0f);
+    Fade(out, 0.001f, 0.1f);
+    return Normalize(out, 0.8f);
+}
+
+// The axe through the plank nailed across the door: a chop, wood splitting, the halves falling.
+Signal EscapePlankBreak(Rng& rng) {
+    Signal out = Silence(1.6f);
+    Mix(out, Knock(Material::Wood, 1.0f, 0.9f, rng), 0, 1.0f);
+    Signal split = Crackle(0.3f, 1500, rng);
+    Mix(split, Noise(0.3f, rng), 0, 0.2f);
+    BandPass(split, 1600, 1.0f);
+    Envelope(split, {{0, 1}, {0.05f, 0.8f}, {0.3f, 0}});
+    Mix(out, split, 0.02f, 1.4f);
+    Mix(out, Debris(Material::Wood, 0.6f, 70, rng), 0.05f, 0.5f);
+    Mix(out,
+        Creak(
+            0.15f, [](float) { return 180.0f; }, rng),
+        0.05f, 1.5f);  // nails pulling
+    Mix(out, Knock(Material::Wood, 0.8f, 1.1f, rng), 0.55f, 0.7f);
+    Mix(out, Knock(Material::Wood, 0.6f, 1.25f, rng), 0.7f, 0.5f);
+    Room(out, 1.2f, 0.6f, 0.25f, 0.0f);
+    Fade(out, 0.001f, 0.12f);
+    return Normalize(out, 0.9f);
+}
+
+// The escape door: a heavy bolt, then a long, low groan of big hinges.
+Signal EscapeDoorOpen(Rng& rng) {
+    Signal out = Silence(3.0f);
+    Mix(out, Unlock(1.6f, rng), 0, 0.6f);
+    Signal creak = Creak(
+        2.0f,
+        [](float t) {
+            return 45 + 90 * std::sin(3.14159f * std::min(t / 2.0f, 1.0f)) + 15 * std::sin(5 * t);
+        },
+        rng);
+    creak = Resample(creak, 0.7f);
+    Fade(creak, 0.2f, 0.4f);
+    Mix(out, creak, 0.45f, 4.0f);
+    Signal air = Brown(2.4f, rng);
+    LowPass(air, 300);
+    Fade(air, 0.6f, 0.8f);
+    Mix(out, air, 0.5f, 2.0f);  // outside air coming in
+    Room(out, 1.6f, 1.0f, 0.3f, 0.0f);
+    Fade(out, 0.001f, 0.2f);
+    return Normalize(out, 0.85f);
+}
+
+// A digit found: a short keypad beep, each of the three a step higher.
+Signal KeypadDigit(int digit, Rng& rng) {
+    Signal out = Silence(0.3f);
+    Mix(out, Click(rng, {{2600, 0.3f, 0.006f}}, 4000, 0.03f), 0, 0.4f);
+    const float hz = 1046.5f * std::pow(2.0f, float(digit - 1) * 4.0f / 12.0f);
+    Signal beep = Osc(
+        0.14f, [=](float) { return hz; }, Wave::Square);
+    LowPass(beep, 3000);
+    Fade(beep, 0.004f, 0.02f);
+    Mix(out, beep, 0.01f, 0.4f);
+    Fade(out, 0.0005f, 0.03f);
+    return Normalize(out, 0.6f);
+}
+
+// All three digits in: two rising beeps and the main door's bolt drawn back.
+Signal KeypadAccept(Rng& rng) {
+    Signal out = Silence(1.0f);
+    for (int i = 0; i < 2; ++i) {
+        const float hz = i == 0 ? 1318.5f : 1760.0f;
+        Signal beep = Osc(
+            0.12f, [=](float) { return hz; }, Wave::Square);
+        LowPass(beep, 3000);
+        Fade(beep, 0.004f, 0.02f);
+        Mix(out, beep, 0.14f * float(i), 0.35f);
+    }
+    Mix(out, Unlock(1.2f, rng), 0.2f, 0.8f);
+    out.resize(size_t(Frames(1.0f)));
+    Fade(out, 0.0005f, 0.08f);
+    return Normalize(out, 0.75f);
+}
+
+// The code is not complete: a low, flat buzz.
+Signal KeypadDeny(Rng& rng) {
+    Signal out = Silence(0.45f);
+    Mix(out, Click(rng, {{2600, 0.3f, 0.006f}}, 4000, 0.03f), 0, 0.4f);
+    Signal buzz = Osc(
+        0.35f, [](float) { return 220.0f; }, Wave::Square);
+    Mix(buzz,
+        Osc(
+            0.35f, [](float) { return 233.0f; }, Wave::Square),
+        0, 0.7f);
+    LowPass(buzz, 1800);
+    Fade(buzz, 0.005f, 0.03f);
+    Mix(out, buzz, 0.01f, 0.35f);
+    Fade(out, 0.0005f, 0.03f);
+    return Normalize(out, 0.6f);
+}
+
+// Water running out of bullet holes in the barrel onto the floor: a thin stream, gurgles and
+// splashes. A loop of 5 s.
+Signal WaterBarrelLeak(Rng& rng) {
+    const float length = 5.0f;
+    Signal stream = Pink(length + 1, rng);
+    Loop(stream, 1.0f);
+    Circular(stream, [](Signal& s) {
+        BandPass(s, 1300, 0.9f);
+        HighPass(s, 400);
+    });
+    const auto flow = Drift(length, 8, rng);
+    Shape(stream, [&](float t) { return 0.8f + 0.2f * flow(t); });
+    Signal out = stream;
+    Gain(out, 0.5f);
+    // Bubbles: tiny resonances rising in pitch, the sound of drops and splashes.
+    for (int i = 0; i < 60; ++i) {
+        const float f = rng.Range(500, 1600), decay = rng.Range(0.01f, 0.03f);
+        Signal bubble = Osc(0.08f, [=](float t) { return f * (1 + 18 * t); });
+        Shape(bubble, [=](float t) { return std::exp(-t / decay); });
+        Fade(bubble, 0.001f, 0.01f);
+        MixWrapped(out, bubble, rng.Range(0, length), rng.Range(0.2f, 0.6f));
+    }
+    Circular(out, [](Signal& s) { Room(s, 0.7f, 0.4f, 0.15f, 0.0f); });
+    return Normalize(out, 0.6f);
+}
+
+// A pane or a bottle breaking: a crack, then shards ringing and scattering across the floor.
+Signal GlassBreak(Rng& rng) {
+    Signal out = Silence(1.5f);
+    Signal crack = Noise(0.03f, rng);
+    HighPass(crack, 2500);
+    Strike(crack, 0.0002f, 0.004f);
+    Mix(out, crack, 0, 1.2f);
+    Mix(out, Thud(0.08f, 200, 140, 0.012f), 0, 0.4f);
+    auto shard = [](Rng& r) {
+        const float f = r.Range(2500, 7500);
+        return Ring(0.25f,
+                    {{f, 0.3f, r.Range(0.02f, 0.08f)}, {f * 1.62f, 0.2f, 0.03f}, {f * 2.41f, 0.1f, 0.02f}});
+    };
+    Signal burst = Scatter(0.3f, 180, rng, shard);
+    Strike(burst, 0.002f, 0.1f);
+    Mix(out, burst, 0.002f, 1.0f);
+    Signal scatter = Scatter(1.0f, 25, rng, shard);  // pieces landing and skittering
+    Strike(scatter, 0.1f, 0.4f);
+    Mix(out, scatter, 0.2f, 0.5f);
+    Room(out, 1.0f, 0.6f, 0.25f, 0.0f);
+    Fade(out, 0.0005f, 0.15f);
+    return Normalize(out, 0.85f);
+}
+
+// A wooden crate smashed: the crack of boards, splinters and pieces falling.
+Signal CrateBreak(Rng& rng) {
+    Signal out = Silence(1.3f);
+    Mix(out, Knock(Material::Wood, 1.0f, 0.85f, rng), 0, 1.0f);
+    Signal split = Crackle(0.2f, 2000, rng);
+    BandPass(split, 1400, 1.0f);
+    Envelope(split, {{0, 1}, {0.2f, 0}});
+    Mix(out, split, 0.005f, 1.4f);
+    Mix(out, Debris(Material::Wood, 0.8f, 90, rng), 0.03f, 0.6f);
+    for (int i = 0; i < 3; ++i)
+        Mix(out, Knock(Material::Wood, 0.5f, rng.Range(1.0f, 1.5f), rng), rng.Range(0.25f, 0.6f), 0.4f);
+    Room(out, 1.0f, 0.55f, 0.22f, 0.0f);
+    out.resize(size_t(Frames(1.3f)));
+    Fade(out, 0.0005f, 0.15f);
+    return Normalize(out, 0.9f);
+}
 }  // namespace
 
 void AddLevelRecipes(std::vector<Recipe>& r) {
     r.push_back({"door_open", "latch, then a slow creak", DoorOpen});
     r.push_back({"door_close", "swing, slam and latch", DoorClose});
+    r.push_back({"door_locked", "a locked door's handle tried", DoorLocked});
+    r.push_back({"door_unlock", "a key turned in a door's lock", [](Rng& g) { return Unlock(1.0f, g); }});
+    r.push_back({"drawer_open", "a wooden drawer pulled out", [](Rng& g) { return Drawer(true, g); }});
+    r.push_back({"drawer_close", "a wooden drawer pushed shut", [](Rng& g) { return Drawer(false, g); }});
+    r.push_back(
+        {"chest_unlock", "a small key turned in a chest's lock", [](Rng& g) { return Unlock(0.75f, g); }});
+    r.push_back({"chest_open", "a heavy lid lifted on groaning hinges", ChestOpen});
+    r.push_back({"chest_close", "a heavy lid falling shut", ChestClose});
+    r.push_back({"generator_hum", "a generator running", GeneratorHum, true});
+    r.push_back({"generator_switch", "the lever thrown, the generator winding down", GeneratorSwitch});
+    r.push_back({"electric_buzz", "an electrified barrier humming and arcing", ElectricBuzz, true});
+    r.push_back({"electric_zap", "a shock from the barrier", ElectricZap});
+    r.push_back({"light_flicker", "a failing tube light ticking and buzzing", LightFlicker});
+    r.push_back({"escape_lock_open", "the escape door's padlock opened", EscapeLockOpen});
+    r.push_back({"escape_chain_fall", "the chain pulled off and dropping", EscapeChainFall});
+    r.push_back({"escape_plank_break", "the nailed plank split by the axe", EscapePlankBreak});
+    r.push_back({"escape_door_open", "the heavy escape door groaning open", EscapeDoorOpen});
+    for (int i = 1; i <= 3; ++i)
+        r.push_back({"keypad_digit_" + std::to_string(i), "a keypad beep for a code digit",
+                     [i](Rng& g) { return KeypadDigit(i, g); }});
+    r.push_back({"keypad_accept", "the code accepted, the bolt drawn", KeypadAccept});
+    r.push_back({"keypad_deny", "the code incomplete: a flat buzz", KeypadDeny});
+    r.push_back({"water_barrel_leak", "water running from a shot barrel", WaterBarrelLeak, true});
+    r.push_back({"glass_break", "glass shattering", GlassBreak});
+    r.push_back({"crate_break", "a wooden crate smashed", CrateBreak});
 }
 
 }  // namespace soundgen

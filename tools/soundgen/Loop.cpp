@@ -33,10 +33,9 @@ Signal& Circular(Signal& s, const std::function<void(Signal&)>& process) {
     Signal twice(s);
     twice.insert(twice.end(), s.begin(), s.end());
     process(twice);
+    // The second pass already holds the first one's tail; what grew past it would count it twice.
     twice.resize(std::max(twice.size(), 2 * n), 0.0f);
     std::copy(twice.begin() + long(n), twice.begin() + long(2 * n), s.begin());
-    // A tail that grew past the second pass belongs to the start of the next one.
-    for (size_t i = 2 * n; i < twice.size(); ++i) s[(i - 2 * n) % n] += twice[i];
     return s;
 }
 

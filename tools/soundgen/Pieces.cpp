@@ -52,6 +52,13 @@ Signal Whoosh(float length, float f0, float f1, float q, Rng& rng) {
     return s;
 }
 
+Signal Slide(float length, float f0, float f1, Rng& rng) {
+    Signal s = Noise(length, rng);
+    Sweep(
+        s, [=](float t) { return f0 + (f1 - f0) * t / length; }, 2.0f);
+    return Shape(s, [=](float t) { return std::sin(3.14159f * t / length); });
+}
+
 Signal Rustle(float length, float hz, float bursts, Rng& rng) {
     Signal s = Noise(length, rng);
     BandPass(s, hz, 0.8f);

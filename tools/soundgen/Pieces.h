@@ -16,6 +16,8 @@ Signal Thud(float length, float f0, float f1, float decay);
 Signal Creak(float length, const std::function<float(float)>& rate, Rng& rng);
 // Air pushed aside: noise in a band that glides from f0 to f1, swelling and dying over `length`.
 Signal Whoosh(float length, float f0, float f1, float q, Rng& rng);
+// Metal parts sliding over each other: a band of noise gliding from f0 to f1.
+Signal Slide(float length, float f0, float f1, Rng& rng);
 // Cloth moving: soft bursts of filtered noise around `hz`.
 Signal Rustle(float length, float hz, float bursts, Rng& rng);
 // A bell-like note with a few harmonics.

@@ -112,14 +112,6 @@ Signal ShotgunShot(Rng& rng) {
     return Normalize(out, 0.95f);
 }
 
-// Metal parts sliding over each other: a band of noise gliding from f0 to f1.
-Signal Slide(float length, float f0, float f1, Rng& rng) {
-    Signal s = Noise(length, rng);
-    Sweep(
-        s, [=](float t) { return f0 + (f1 - f0) * t / length; }, 2.0f);
-    return Shape(s, [=](float t) { return std::sin(3.14159f * t / length); });
-}
-
 // A solid metal stop: the click of parts seating plus a short knock.
 Signal Seat(float pitch, Rng& rng) {
     Signal s =
