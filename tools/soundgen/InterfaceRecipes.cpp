@@ -113,11 +113,54 @@ Signal Offer(Rng& /*rng*/) {
     Fade(out, 0.001f, 0.3f);
     return Normalize(out, 0.6f);
 }
+
+// A panel sliding into view: a soft breath of air and a light tick as it settles.
+Signal PanelShow(Rng& rng) {
+    Signal out = Whoosh(0.25f, 900, 2600, 1.0f, rng);
+    Gain(out, 0.6f);
+    Signal tick = Tone(0.04f, 2600, 2200);
+    Strike(tick, 0.0005f, 0.006f);
+    Mix(out, tick, 0.2f, 0.5f);
+    Fade(out, 0.003f, 0.02f);
+    return Normalize(out, 0.5f);
+}
+
+// The main menu's music: a slow minor pad breathing under a sparse, high piano line. A loop of
+// 10 s: every tone makes whole cycles, every note is placed on the circle.
+Signal MenuMusic(Rng& rng) {
+    const float length = 10.0f;
+    Signal out = Silence(length);
+    const float pad[] = {110.0f, 130.8f, 164.8f, 220.0f};
+    for (float hz : pad) {
+        const float f = std::round(hz * length) / length;
+        Signal tone = Osc(
+            length, [f](float) { return f; }, Wave::Triangle);
+        const auto swell = Drift(length, 2, rng);
+        Shape(tone, [&](float t) { return 0.6f + 0.4f * swell(t); });
+        Mix(out, tone, 0, 0.12f);
+    }
+    // A minor: a falling figure and its answer, one note every 1.25 s.
+    const float melody[] = {880.0f, 659.3f, 784.0f, 523.3f, 587.3f, 659.3f, 493.9f, 440.0f};
+    for (int i = 0; i < 8; ++i) {
+        const float f = melody[i];
+        Signal note = Ring(
+            3.0f, {{f, 0.5f, 0.9f}, {f * 2, 0.18f, 0.4f}, {f * 3, 0.06f, 0.2f}, {f * 4.02f, 0.03f, 0.1f}});
+        Fade(note, 0.003f, 0.5f);
+        MixWrapped(out, note, 1.25f * float(i) + rng.Range(-0.02f, 0.02f), 0.35f);
+    }
+    Circular(out, [](Signal& s) {
+        LowPass(s, 3500);
+        Room(s, 2.0f, 2.5f, 0.45f, 0.0f);
+    });
+    return Normalize(out, 0.6f);
+}
 }  // namespace
 
 void AddInterfaceRecipes(std::vector<Recipe>& r) {
     r.push_back({"ui_click", "interface button press", UiClick});
     r.push_back({"ui_back", "interface back or close", UiBack});
+    r.push_back({"ui_panel_show", "a panel sliding into view", PanelShow});
+    r.push_back({"menu_music", "the main menu's slow music", MenuMusic, true});
     r.push_back({"day_sting", "the day banner: a boom and a bell's toll", DaySting});
     r.push_back({"game_over_sting", "the game-over screen: a sinking chord", GameOverSting});
     r.push_back({"game_win_sting", "the win screen: a rising major chord", GameWinSting});

@@ -214,6 +214,12 @@ Signal ElectricBuzz(Rng& rng) {
         MixWrapped(arcs, arc, rng.Range(0, length), rng.Range(0.4f, 1.0f));
     }
     Circular(arcs, [](Signal& s) { HighPass(s, 1200); });
+    // Sizzle: air ionising in time with the mains, the edge that makes it sound dangerous.
+    Signal sizzle = Noise(length + 1, rng);
+    Loop(sizzle, 1.0f);
+    Circular(sizzle, [](Signal& s) { HighPass(s, 2500); });
+    Shape(sizzle, [](float t) { return std::pow(0.5f + 0.5f * std::sin(6.2831853f * 100 * t), 4.0f); });
+    Mix(arcs, sizzle, 0, 0.35f);
     Circular(out, [](Signal& s) {
         LowPass(s, 3500);
         Room(s, 0.8f, 0.4f, 0.15f, 0.0f);
@@ -330,15 +336,19 @@ Signal EscapeDoorOpen(Rng& rng) {
     return Normalize(out, 0.85f);
 }
 
+// A keypad's piezo tone: odd harmonics only up to the third, so a high beep does not alias.
+Signal Beep(float length, float hz) {
+    Signal s = Osc(length, [=](float) { return hz; });
+    Mix(s, Osc(length, [=](float) { return 3 * hz; }), 0, 0.3f);
+    return Fade(s, 0.004f, 0.02f);
+}
+
 // A digit found: a short keypad beep, each of the three a step higher.
 Signal KeypadDigit(int digit, Rng& rng) {
     Signal out = Silence(0.3f);
     Mix(out, Click(rng, {{2600, 0.3f, 0.006f}}, 4000, 0.03f), 0, 0.4f);
     const float hz = 1046.5f * std::pow(2.0f, float(digit - 1) * 4.0f / 12.0f);
-    Signal beep = Osc(
-        0.14f, [=](float) { return hz; }, Wave::Square);
-    LowPass(beep, 3000);
-    Fade(beep, 0.004f, 0.02f);
+    Signal beep = Beep(0.14f, hz);
     Mix(out, beep, 0.01f, 0.4f);
     Fade(out, 0.0005f, 0.03f);
     return Normalize(out, 0.6f);
@@ -349,11 +359,7 @@ Signal KeypadAccept(Rng& rng) {
     Signal out = Silence(1.0f);
     for (int i = 0; i < 2; ++i) {
         const float hz = i == 0 ? 1318.5f : 1760.0f;
-        Signal beep = Osc(
-            0.12f, [=](float) { return hz; }, Wave::Square);
-        LowPass(beep, 3000);
-        Fade(beep, 0.004f, 0.02f);
-        Mix(out, beep, 0.14f * float(i), 0.35f);
+        Mix(out, Beep(0.12f, hz), 0.14f * float(i), 0.35f);
     }
     Mix(out, Unlock(1.2f, rng), 0.2f, 0.8f);
     out.resize(size_t(Frames(1.0f)));

@@ -128,12 +128,13 @@ Signal Knock(Material m, float force, float pitch, Rng& rng) {
             break;
         }
         case Material::Carpet: {
-            Mix(out, Thud(0.15f, 90 * v, 55 * v, 0.025f + 0.03f * force), 0, 0.8f);
+            // A dull "fwump": the pile swallows the attack, so it is mostly muffled noise.
+            Mix(out, Thud(0.15f, 90 * v, 55 * v, 0.025f + 0.03f * force), 0, 0.35f);
             Signal pad = Noise(0.15f, rng);
-            LowPass(pad, 650 * v);
+            BandPass(pad, 380 * v, 0.8f);
             LowPass(pad, 900 * v);
-            Strike(pad, 0.004f, 0.035f);
-            Mix(out, pad, 0, 1.8f);
+            Strike(pad, 0.005f, 0.035f);
+            Mix(out, pad, 0, 2.6f);
             Signal fibre = Noise(0.1f, rng);
             BandPass(fibre, 1500 * v, 1.0f);
             Strike(fibre, 0.01f, 0.02f);

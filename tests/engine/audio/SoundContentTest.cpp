@@ -109,6 +109,8 @@ const ClipFamily kFamilies[] = {
     // The interface.
     {"ui_click", 0, 0.02f, 0.2f},
     {"ui_back", 0, 0.02f, 0.2f},
+    {"ui_panel_show", 0, 0.1f, 0.5f},
+    {"menu_music", 0, 4.0f, 10.0f, kLoop},
     {"day_sting", 0, 1.5f, 5.0f},
     {"game_over_sting", 0, 1.5f, 5.0f},
     {"game_win_sting", 0, 1.5f, 5.0f},
