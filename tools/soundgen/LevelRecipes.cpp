@@ -37,7 +37,7 @@ Signal DoorClose(Rng& rng) {
     Signal out = Silence(0.9f);
     Signal whoosh = Noise(0.22f, rng);
     BandPass(whoosh, 320, 0.7f);
-    Shape(whoosh, [](float t) { return std::pow(t / 0.22f, 2.0f); });
+    Shape(whoosh, [](float t) { return (t / 0.22f) * (t / 0.22f); });
     Mix(out, whoosh, 0, 0.35f);
     Signal slam = Thud(0.35f, 78, 48, 0.09f);
     Signal body = Noise(0.3f, rng);
@@ -130,7 +130,7 @@ Signal ChestClose(Rng& rng) {
     Signal out = Silence(0.8f);
     Signal whoosh = Noise(0.2f, rng);
     BandPass(whoosh, 300, 0.8f);
-    Shape(whoosh, [](float t) { return std::pow(t / 0.2f, 2.0f); });
+    Shape(whoosh, [](float t) { return (t / 0.2f) * (t / 0.2f); });
     Mix(out, whoosh, 0, 0.3f);
     Mix(out, Knock(Material::Wood, 1.0f, 0.75f, rng), 0.2f, 1.0f);
     Mix(out, Thud(0.35f, 80, 45, 0.08f), 0.2f, 0.8f);
@@ -218,7 +218,10 @@ Signal ElectricBuzz(Rng& rng) {
     Signal sizzle = Noise(length + 1, rng);
     Loop(sizzle, 1.0f);
     Circular(sizzle, [](Signal& s) { HighPass(s, 2500); });
-    Shape(sizzle, [](float t) { return std::pow(0.5f + 0.5f * std::sin(6.2831853f * 100 * t), 4.0f); });
+    Shape(sizzle, [](float t) {
+        const float c = 0.5f + 0.5f * std::sin(6.2831853f * 100 * t);
+        return c * c * c * c;
+    });
     Mix(arcs, sizzle, 0, 0.35f);
     Circular(out, [](Signal& s) {
         LowPass(s, 3500);

@@ -47,7 +47,8 @@ Signal Whoosh(float length, float f0, float f1, float q, Rng& rng) {
     // Swells to the middle of the swing and dies faster than it came.
     Shape(s, [=](float t) {
         const float u = t / length;
-        return u < 0.6f ? std::pow(u / 0.6f, 2.0f) : std::pow((1 - u) / 0.4f, 1.5f);
+        const float a = u / 0.6f, b = (1 - u) / 0.4f;
+        return u < 0.6f ? a * a : b * std::sqrt(b);
     });
     return s;
 }
@@ -74,7 +75,10 @@ Signal Rustle(float length, float hz, float bursts, Rng& rng) {
     }
     Shape(s, [=](float t) {
         float g = 0;
-        for (size_t i = 0; i < at.size(); ++i) g += std::exp(-std::pow((t - at[i]) / width[i], 2.0f));
+        for (size_t i = 0; i < at.size(); ++i) {
+            const float d = (t - at[i]) / width[i];
+            g += std::exp(-d * d);
+        }
         return g;
     });
     return s;
