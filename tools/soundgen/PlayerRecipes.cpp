@@ -39,7 +39,7 @@ Signal Hurt(int variant, Rng& rng) {
     Mix(out, v, 0.02f, 1.0f);
     Room(out, 0.5f, 0.3f, 0.1f, 0.0f);
     Fade(out, 0.002f, 0.05f);
-    return Normalize(out, 0.85f);
+    return Level(out, 0.3f, 0.9f);
 }
 
 // A landing that hurts: the body hitting the floor and a winded groan.

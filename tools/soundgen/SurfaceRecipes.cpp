@@ -69,7 +69,7 @@ Signal Step(Material m, int variant, Rng& rng) {
     Room(out, 0.6f, m == Material::Metal ? 0.5f : 0.2f, m == Material::Metal ? 0.18f : 0.08f, 0.05f);
     out.resize(size_t(Frames(length)));
     Fade(out, 0.001f, 0.04f);
-    return Normalize(out, 0.85f);
+    return Level(out, 0.2f, 0.95f);
 }
 
 // Both feet hit at once after a fall, the body's weight behind them, kit rattling.
@@ -83,7 +83,7 @@ Signal Landing(Material m, int variant, Rng& rng) {
     if (m != Material::Carpet) Mix(out, Debris(m, 0.3f, 80, rng), 0.01f, 0.3f);
     Room(out, 0.8f, 0.45f, 0.15f, 0.0f);
     Fade(out, 0.001f, 0.1f);
-    return Normalize(out, 0.9f);
+    return Level(out, 0.2f, 0.95f);
 }
 
 // A bullet arriving: a sharp crack on top of the surface's knock and what breaks off.
@@ -106,7 +106,7 @@ Signal BulletHit(Material m, int variant, Rng& rng) {
     }
     Room(out, 0.9f, 0.5f, 0.18f, 0.0f);
     Fade(out, 0.0005f, 0.08f);
-    return Normalize(out, 0.9f);
+    return Level(out, 0.2f, 0.95f);
 }
 
 // A blade drawn across: the edge's hiss, then the surface giving way along the cut.
@@ -133,7 +133,7 @@ Signal Slash(Material m, int variant, Rng& rng) {
     Mix(out, edge, 0.1f, 0.8f);
     Room(out, 0.8f, 0.4f, 0.15f, 0.0f);
     Fade(out, 0.0005f, 0.08f);
-    return Normalize(out, 0.9f);
+    return Level(out, 0.2f, 0.95f);
 }
 
 // A point driven in: one blunt push, then it sticks (a short, higher knock) with no cut after it.
@@ -148,7 +148,7 @@ Signal Stab(Material m, int variant, Rng& rng) {
     if (m == Material::Metal) Mix(out, Click(rng, {{3600 * v, 0.4f, 0.05f}}, 5000, 0.2f), 0, 0.6f);
     Room(out, 0.7f, 0.35f, 0.12f, 0.0f);
     Fade(out, 0.0005f, 0.06f);
-    return Normalize(out, 0.9f);
+    return Level(out, 0.2f, 0.95f);
 }
 
 struct Surface {

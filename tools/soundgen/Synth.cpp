@@ -256,6 +256,21 @@ Signal& Normalize(Signal& s, float peak) {
     return s;
 }
 
+Signal& Level(Signal& s, float rms, float peak) {
+    const size_t window = std::min(s.size(), size_t(Frames(0.1f)));
+    double sum = 0, loudest = 0;
+    float top = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += double(s[i]) * s[i];
+        if (i >= window) sum -= double(s[i - window]) * s[i - window];
+        loudest = std::max(loudest, sum);
+        top = std::max(top, std::abs(s[i]));
+    }
+    const float now = float(std::sqrt(std::max(loudest, 0.0) / double(std::max<size_t>(window, 1))));
+    if (now > 0 && top > 0) Gain(s, std::min(rms / now, peak / top));
+    return s;
+}
+
 Signal& Room(Signal& s, float size, float decay, float wet, float tail) {
     s.resize(s.size() + size_t(Frames(tail)), 0.0f);
     const float delays[4] = {0.0297f, 0.0371f, 0.0411f, 0.0437f};

@@ -73,6 +73,9 @@ Signal& Fade(Signal& s, float in, float out);
 Signal& Gain(Signal& s, float g);
 Signal& SoftClip(Signal& s, float drive);
 Signal& Normalize(Signal& s, float peak);
+// Scales so that the loudest tenth of a second has the given RMS, but no sample passes `peak`:
+// variants of one sound come out equally loud whatever their shape.
+Signal& Level(Signal& s, float rms, float peak);
 // A small Schroeder room: `decay` seconds to -60 dB, `wet` mix; the signal grows by `tail`.
 Signal& Room(Signal& s, float size, float decay, float wet, float tail);
 

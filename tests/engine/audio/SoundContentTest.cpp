@@ -300,6 +300,35 @@ TEST(SoundContentTest, ClipsAreDistinctAndSurfacesSoundDifferent) {
         }
 }
 
+// RMS of the loudest tenth of a second: how loud a short sound is heard.
+double Loudness(const eng::AudioClip& c) {
+    const auto& d = c.Data();
+    const size_t window = std::min(d.size(), size_t(0.1 * double(d.size()) / double(c.Length())));
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < d.size(); ++i) {
+        sum += double(d[i]) * d[i];
+        if (i >= window) sum -= double(d[i - window]) * d[i - window];
+        loudest = std::max(loudest, sum);
+    }
+    return std::sqrt(loudest / double(window)) / 32768;
+}
+
+TEST(SoundContentTest, VariantsOfOneSoundAreEquallyLoud) {
+    // Played in turn, a variant much quieter than the others sounds like a missed step.
+    for (const ClipFamily& f : kFamilies) {
+        if (f.variants < 2) continue;
+        SCOPED_TRACE(f.name);
+        double quietest = 1, loudest = 0;
+        for (int i = 1; i <= f.variants; ++i) {
+            auto clip = eng::AudioClip::LoadAsset(PathOf(std::string(f.name) + "_" + std::to_string(i)));
+            ASSERT_TRUE(clip);
+            quietest = std::min(quietest, Loudness(*clip));
+            loudest = std::max(loudest, Loudness(*clip));
+        }
+        EXPECT_LT(20 * std::log10(loudest / quietest), 3.0) << "dB between the loudest and the quietest";
+    }
+}
+
 TEST(SoundContentTest, EveryClipOnDiskIsNamedAndListedAndTheWholeSetStaysSmall) {
     std::set<std::string> named;
     for (const ClipSpec& spec : Clips()) named.insert(spec.name);
