@@ -288,6 +288,47 @@ Signal GrenadeExplosion(Rng& rng) {
     Fade(out, 0.0005f, 0.5f);
     return Normalize(out, 0.95f);
 }
+
+// A fire left burning on the floor: a soft roar with pops and crackles. A loop of 6 s.
+Signal FireBurning(Rng& rng) {
+    const float length = 6.0f;
+    Signal roar = Brown(length + 1, rng);
+    Loop(roar, 1.0f);
+    const auto flare = Drift(length, 6, rng);
+    Shape(roar, [&](float t) { return 0.7f + 0.3f * flare(t); });
+    Signal out = roar;
+    Gain(out, 3.0f);
+    Signal crackle = Silence(length);
+    for (int i = 0; i < 140; ++i) {
+        Signal pop = Noise(rng.Range(0.002f, 0.01f), rng);
+        Strike(pop, 0.0002f, 0.002f);
+        MixWrapped(crackle, pop, rng.Range(0, length), rng.Range(0.2f, 1.0f));
+    }
+    Circular(crackle, [](Signal& s) { BandPass(s, 2500, 0.7f); });
+    Mix(out, crackle, 0, 1.5f);
+    Circular(out, [](Signal& s) {
+        LowPass(s, 5000);
+        Room(s, 0.8f, 0.5f, 0.15f, 0.0f);
+    });
+    return Normalize(out, 0.7f);
+}
+
+// A bolt or arrow stuck in a surface: the shaft twanging, a wobbling tone dying away.
+Signal ProjectileTwang(Rng& rng) {
+    const float length = 1.0f;
+    Signal out = Silence(length);
+    Signal twang = Osc(
+        length, [](float t) { return 180 - 20 * t; }, Wave::Triangle);
+    Shape(twang,
+          [](float t) { return std::exp(-t / 0.25f) * (0.6f + 0.4f * std::sin(6.2831853f * 26 * t)); });
+    LowPass(twang, 1500);
+    Mix(out, twang, 0, 1.0f);
+    Mix(out, Knock(Material::Wood, 0.6f, 1.3f, rng), 0, 0.5f);  // the point going in
+    out.resize(size_t(Frames(length)));
+    Room(out, 0.7f, 0.4f, 0.12f, 0.0f);
+    Fade(out, 0.0005f, 0.1f);
+    return Normalize(out, 0.75f);
+}
 }  // namespace
 
 void AddWeaponRecipes(std::vector<Recipe>& r) {
@@ -317,6 +358,8 @@ void AddWeaponRecipes(std::vector<Recipe>& r) {
     r.push_back({"grenade_pin", "the pin pulled, the spoon flying off", GrenadePin});
     r.push_back({"grenade_throw", "an arm throwing", GrenadeThrow});
     r.push_back({"grenade_explosion", "a grenade going off indoors", GrenadeExplosion});
+    r.push_back({"fire_burning", "a fire left burning on the floor", FireBurning, true});
+    r.push_back({"projectile_twang", "a stuck bolt's shaft twanging", ProjectileTwang});
 }
 
 }  // namespace soundgen

@@ -97,6 +97,8 @@ const ClipFamily kFamilies[] = {
     {"grenade_throw", 0, 0.2f, 1.0f},
     {"grenade_bounce", 2, 0.1f, 0.6f},
     {"grenade_explosion", 0, 1.5f, 4.0f},
+    {"fire_burning", 0, 4.0f, 10.0f, kLoop},
+    {"projectile_twang", 0, 0.3f, 1.5f},
     // The ghost.
     {"ghost_breath", 0, 1.0f, 2.2f},
     {"ghost_footstep", 3, 0.2f, 0.8f},
