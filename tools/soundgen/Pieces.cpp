@@ -84,6 +84,27 @@ Signal Rustle(float length, float hz, float bursts, Rng& rng) {
     return s;
 }
 
+Signal Unlock(float size, Rng& rng) {
+    Signal out = Silence(0.8f);
+    Signal pins = Scatter(0.18f, 70, rng, [size](Rng& r) {
+        Signal s = Click(r, {{r.Range(3000, 4500) / size, 0.3f, 0.006f}}, 5000, 0.02f);
+        return s;
+    });
+    Mix(pins, Noise(0.18f, rng), 0, 0.05f);
+    HighPass(pins, 1500);
+    Mix(out, pins, 0, 0.7f);
+    Mix(out, Click(rng, {{1800 / size, 0.4f, 0.03f}, {2900 / size, 0.3f, 0.02f}}, 2500 / size, 0.1f), 0.35f,
+        0.6f);
+    Mix(out,
+        Click(rng, {{900 / size, 0.6f, 0.05f}, {1500 / size, 0.5f, 0.035f}, {2600 / size, 0.3f, 0.02f}},
+              1800 / size, 0.15f),
+        0.45f, 1.0f);
+    Mix(out, Thud(0.08f, 200 / size, 140 / size, 0.015f), 0.45f, 0.4f);
+    Room(out, 0.8f, 0.4f, 0.15f, 0.0f);
+    Fade(out, 0.001f, 0.06f);
+    return Normalize(out, 0.75f);
+}
+
 Signal Note(float length, float hz, float decay) {
     return Ring(length, {{hz, 1.0f, decay}, {hz * 2, 0.3f, decay * 0.6f}, {hz * 3, 0.1f, decay * 0.4f}});
 }

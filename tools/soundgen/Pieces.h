@@ -20,6 +20,9 @@ Signal Whoosh(float length, float f0, float f1, float q, Rng& rng);
 Signal Slide(float length, float f0, float f1, Rng& rng);
 // Cloth moving: soft bursts of filtered noise around `hz`.
 Signal Rustle(float length, float hz, float bursts, Rng& rng);
+// A key pushed into a lock and turned: pins scraping, then the bolt thrown. `size` > 1 is a
+// bigger, lower lock.
+Signal Unlock(float size, Rng& rng);
 // A bell-like note with a few harmonics.
 Signal Note(float length, float hz, float decay);
 

@@ -11,6 +11,7 @@ std::vector<Recipe> Build() {
     std::vector<Recipe> r;
     AddSurfaceRecipes(r);
     AddLevelRecipes(r);
+    AddEscapeRecipes(r);
     AddWeaponRecipes(r);
     AddGhostRecipes(r);
     AddInterfaceRecipes(r);
