@@ -202,7 +202,8 @@ Signal EscapeDoorOpen(Rng& rng) {
     Signal air = Brown(2.4f, rng);
     LowPass(air, 300);
     Fade(air, 0.6f, 0.8f);
-    Mix(out, air, 0.5f, 2.0f);  // outside air coming in
+    HighPass(air, 60);
+    Mix(out, air, 0.5f, 0.6f);  // outside air coming in
     Room(out, 1.6f, 1.0f, 0.3f, 0.0f);
     Fade(out, 0.001f, 0.2f);
     return Normalize(out, 0.85f);

@@ -107,7 +107,7 @@ Signal GhostRun(Rng& rng) {
                 },
                 0.75f, rng);
             Envelope(rasp, {{0, 0}, {0.05f, 1}, {0.28f, 0}});
-            MixWrapped(out, rasp, at + 0.05f, 0.5f);
+            MixWrapped(out, Normalize(rasp, 1.0f), at + 0.05f, 0.35f);
         }
     }
     Circular(out, [](Signal& s) { Room(s, 1.1f, 0.7f, 0.25f, 0.0f); });

@@ -51,9 +51,9 @@ Signal DaySting(Rng& rng) {
     Signal boom = Brown(1.5f, rng);
     LowPass(boom, 150);
     Strike(boom, 0.01f, 0.5f);
-    Mix(out, boom, 0, 5.0f);
+    Mix(out, boom, 0, 3.0f);
     Mix(out, Thud(1.5f, 55, 40, 0.6f), 0, 0.7f);
-    Mix(out, Bell(3.5f, 311.1f), 0.05f, 0.6f);
+    Mix(out, Bell(3.5f, 311.1f), 0.05f, 1.0f);
     Room(out, 2.0f, 2.5f, 0.4f, 0.0f);
     Fade(out, 0.005f, 0.6f);
     return Normalize(out, 0.85f);

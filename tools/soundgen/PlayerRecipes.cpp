@@ -53,7 +53,7 @@ Signal FallDamage(int variant, Rng& rng) {
         0.6f, [=](float t) { return p * (1 - 0.3f * t); }, [](float t) { return Blend(kUh, kOh, t / 0.6f); },
         0.3f, rng);
     Envelope(groan, {{0, 0}, {0.04f, 1}, {0.3f, 0.6f}, {0.6f, 0}});
-    Mix(out, groan, 0.12f, 0.7f);
+    Mix(out, Normalize(groan, 1.0f), 0.12f, 0.6f);
     Room(out, 0.6f, 0.35f, 0.12f, 0.0f);
     Fade(out, 0.001f, 0.08f);
     return Normalize(out, 0.85f);

@@ -297,7 +297,11 @@ Signal FireBurning(Rng& rng) {
     const auto flare = Drift(length, 6, rng);
     Shape(roar, [&](float t) { return 0.7f + 0.3f * flare(t); });
     Signal out = roar;
-    Gain(out, 3.0f);
+    Circular(out, [](Signal& s) {
+        HighPass(s, 90);
+        LowPass(s, 700);
+    });
+    Gain(out, 4.0f);
     Signal crackle = Silence(length);
     for (int i = 0; i < 140; ++i) {
         Signal pop = Noise(rng.Range(0.002f, 0.01f), rng);
@@ -305,7 +309,7 @@ Signal FireBurning(Rng& rng) {
         MixWrapped(crackle, pop, rng.Range(0, length), rng.Range(0.2f, 1.0f));
     }
     Circular(crackle, [](Signal& s) { BandPass(s, 2500, 0.7f); });
-    Mix(out, crackle, 0, 1.5f);
+    Mix(out, crackle, 0, 2.5f);
     Circular(out, [](Signal& s) {
         LowPass(s, 5000);
         Room(s, 0.8f, 0.5f, 0.15f, 0.0f);
