@@ -94,6 +94,90 @@ Signal Ring(float seconds, std::initializer_list<Partial> partials) {
     return s;
 }
 
+Signal Pink(float seconds, Rng& rng) {
+    // Paul Kellet's economy filter: three leaky integrators summed over white noise.
+    Signal s(size_t(Frames(seconds)));
+    float b0 = 0, b1 = 0, b2 = 0;
+    for (float& x : s) {
+        const float w = rng.Signed();
+        b0 = 0.99765f * b0 + w * 0.0990460f;
+        b1 = 0.96300f * b1 + w * 0.2965164f;
+        b2 = 0.57000f * b2 + w * 1.0526913f;
+        x = (b0 + b1 + b2 + w * 0.1848f) * 0.25f;
+    }
+    return s;
+}
+
+Signal Brown(float seconds, Rng& rng) {
+    // Leaky integration keeps the walk from drifting off.
+    Signal s(size_t(Frames(seconds)));
+    float y = 0;
+    for (float& x : s) {
+        y = 0.996f * y + 0.06f * rng.Signed();
+        x = y;
+    }
+    return s;
+}
+
+Signal Osc(float seconds, const std::function<float(float)>& hz, Wave wave) {
+    Signal s(size_t(Frames(seconds)));
+    double phase = 0;  // in cycles
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float p = float(phase - std::floor(phase));
+        switch (wave) {
+            case Wave::Sine:
+                s[i] = std::sin(kTau * p);
+                break;
+            case Wave::Saw:
+                s[i] = 2 * p - 1;
+                break;
+            case Wave::Square:
+                s[i] = p < 0.5f ? 1.0f : -1.0f;
+                break;
+            case Wave::Triangle:
+                s[i] = 4 * std::abs(p - 0.5f) - 1;
+                break;
+        }
+        phase += double(hz(T(i))) / kRate;
+    }
+    return s;
+}
+
+Signal Fm(float seconds, const std::function<float(float)>& hz, float ratio,
+          const std::function<float(float)>& index) {
+    Signal s(size_t(Frames(seconds)));
+    double carrier = 0, modulator = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = T(i);
+        s[i] = float(std::sin(carrier + double(index(t)) * std::sin(modulator)));
+        const double f = hz(t);
+        carrier += kTau * f / kRate;
+        modulator += kTau * f * ratio / kRate;
+    }
+    return s;
+}
+
+Signal Scatter(float seconds, float perSecond, Rng& rng, const std::function<Signal(Rng&)>& grain) {
+    Signal s = Silence(seconds);
+    // Poisson arrivals: exponential gaps.
+    for (float t = -std::log(1 - rng.Uniform()) / perSecond; t < seconds;
+         t += -std::log(1 - rng.Uniform()) / perSecond)
+        Mix(s, grain(rng), t);
+    s.resize(size_t(Frames(seconds)));
+    return s;
+}
+
+Signal Resample(const Signal& s, float ratio) {
+    Signal out(size_t(float(s.size()) / ratio));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float at = float(i) * ratio;
+        const size_t a = std::min(size_t(at), s.size() - 1), b = std::min(a + 1, s.size() - 1);
+        const float f = at - float(a);
+        out[i] = s[a] * (1 - f) + s[b] * f;
+    }
+    return out;
+}
+
 Signal& LowPass(Signal& s, float hz, float q) {
     return Filter(s, Biquad::Kind::LowPass, hz, q);
 }
@@ -105,9 +189,13 @@ Signal& BandPass(Signal& s, float hz, float q) {
 }
 
 Signal& Sweep(Signal& s, const std::function<float(float)>& hz, float q) {
-    Biquad f(Biquad::Kind::BandPass, hz(0), q, float(kRate));
+    return Sweep(s, Biquad::Kind::BandPass, hz, q);
+}
+
+Signal& Sweep(Signal& s, Biquad::Kind kind, const std::function<float(float)>& hz, float q) {
+    Biquad f(kind, hz(0), q, float(kRate));
     for (size_t i = 0; i < s.size(); ++i) {
-        if (i % 32 == 0) f.Set(Biquad::Kind::BandPass, hz(T(i)), q, float(kRate));
+        if (i % 32 == 0) f.Set(kind, hz(T(i)), q, float(kRate));
         s[i] = f.Process(s[i]);
     }
     return s;
@@ -119,6 +207,25 @@ Signal& Strike(Signal& s, float attack, float decay) {
 
 Signal& Shape(Signal& s, const std::function<float(float)>& gain) {
     for (size_t i = 0; i < s.size(); ++i) s[i] *= gain(T(i));
+    return s;
+}
+
+Signal& Envelope(Signal& s, std::initializer_list<std::pair<float, float>> points) {
+    const std::vector<std::pair<float, float>> p(points);
+    if (p.empty()) return s;
+    size_t k = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = T(i);
+        while (k + 1 < p.size() && t >= p[k + 1].first) ++k;
+        float g = p[k].second;
+        if (t < p.front().first) {
+            g = p.front().second;
+        } else if (k + 1 < p.size()) {
+            const float u = (t - p[k].first) / std::max(p[k + 1].first - p[k].first, 1e-6f);
+            g = p[k].second + (p[k + 1].second - p[k].second) * u;
+        }
+        s[i] *= g;
+    }
     return s;
 }
 
@@ -149,6 +256,21 @@ Signal& Normalize(Signal& s, float peak) {
     return s;
 }
 
+Signal& Level(Signal& s, float rms, float peak) {
+    const size_t window = std::min(s.size(), size_t(Frames(0.1f)));
+    double sum = 0, loudest = 0;
+    float top = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += double(s[i]) * s[i];
+        if (i >= window) sum -= double(s[i - window]) * s[i - window];
+        loudest = std::max(loudest, sum);
+        top = std::max(top, std::abs(s[i]));
+    }
+    const float now = float(std::sqrt(std::max(loudest, 0.0) / double(std::max<size_t>(window, 1))));
+    if (now > 0 && top > 0) Gain(s, std::min(rms / now, peak / top));
+    return s;
+}
+
 Signal& Room(Signal& s, float size, float decay, float wet, float tail) {
     s.resize(s.size() + size_t(Frames(tail)), 0.0f);
     const float delays[4] = {0.0297f, 0.0371f, 0.0411f, 0.0437f};
@@ -164,6 +286,21 @@ Signal& Room(Signal& s, float size, float decay, float wet, float tail) {
         w = a2.Process(a1.Process(w * 0.25f));
         x += w * wet;
     }
+    return s;
+}
+
+Signal& Echo(Signal& s, float delay, float feedback, float tail) {
+    s.resize(s.size() + size_t(Frames(tail)), 0.0f);
+    const size_t d = size_t(Frames(delay));
+    for (size_t i = d; i < s.size(); ++i) s[i] += s[i - d] * feedback;
+    return s;
+}
+
+Signal& RemoveDc(Signal& s) {
+    double sum = 0;
+    for (float x : s) sum += x;
+    const float mean = s.empty() ? 0.0f : float(sum / double(s.size()));
+    for (float& x : s) x -= mean;
     return s;
 }
 

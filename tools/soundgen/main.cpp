@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         } else if (std::strcmp(argv[i], "--list") == 0) {
             for (const Recipe& r : Recipes())
-                std::printf("%-22s %s\n", r.name.c_str(), r.description.c_str());
+                std::printf("%-28s %-5s %s\n", r.name.c_str(), r.loop ? "loop" : "", r.description.c_str());
             return 0;
         } else if (argv[i][0] == '-') {
             std::fprintf(stderr, "usage: soundgen [--out DIR] [--list] [NAME...]\n");
@@ -42,8 +42,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const Recipe& r : Recipes()) {
         if (!wanted.empty() && !wanted.count(r.name)) continue;
-        Rng rng = Rng::ForName(r.name);
-        const Signal s = r.make(rng);
+        const Signal s = Render(r);
         const auto bytes = eng::AudioDecoder::EncodeWav(synth::ToPcm(s), 1, kRate);
         const std::string path = outDir + "/" + r.name + ".wav";
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::printf("%-22s %5.2f s %7zu bytes  %s\n", r.name.c_str(), double(s.size()) / kRate, bytes.size(),
+        std::printf("%-28s %5.2f s %7zu bytes  %s\n", r.name.c_str(), double(s.size()) / kRate, bytes.size(),
                     path.c_str());
     }
     return failures ? 1 : 0;
