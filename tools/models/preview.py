@@ -1,6 +1,6 @@
 # Renders .glb files side by side into one PNG to look at them:
 #   blender --background --factory-startup --python tools/models/preview.py -- OUT.png SPEC...
-# SPEC is FILE.glb[:CLIP:SECONDS][:yaw=DEG][:pitch=DEG][:at=X,Y,Z,SIZE][:fp] (fp: from the origin, looking forward).
+# SPEC is FILE.glb[+ITEM.glb>NODE][:CLIP:SECONDS][:yaw=DEG][:pitch=DEG][:at=X,Y,Z,SIZE][:fp] (fp: from the origin, looking forward).
 import math
 import os
 import sys
@@ -39,7 +39,18 @@ def render(spec, path):
         clip, seconds = rest[0], float(rest[1]) if len(rest) > 1 else 0.0
 
     bpy.ops.wm.read_factory_settings(use_empty=True)
+    item = None
+    if "+" in src:  # an item held at a node of the first model
+        src, item = src.split("+")
+        item, node = item.split(">")
     bpy.ops.import_scene.gltf(filepath=src)
+    if item:
+        before = set(bpy.data.objects)
+        bpy.ops.import_scene.gltf(filepath=item)
+        for obj in set(bpy.data.objects) - before:
+            if obj.parent is None:
+                obj.parent = bpy.data.objects[node]
+                obj.matrix_parent_inverse.identity()
     scene = bpy.context.scene
     scene.render.fps = 30
     if clip:
