@@ -114,15 +114,17 @@ for side in ("R", "L"):
 
 # ---- poses ----------------------------------------------------------------------------------
 # Grip frames of the left hand in each item's space (same convention as the sockets).
+# A fore-end held from below: palm up, thumb along the barrel, fingers round the right side.
+UNDER = Matrix(((0, 1, 0), (0, 0, 1), (1, 0, 0))).to_4x4()
 LEFT_GRIPS = {
     "pistol": T(-0.035, -0.01, -0.025) @ Rz(-15) @ Ry(-20),
-    "pistol_mag": T(0.0, -0.03, -0.13) @ Ry(-90),
-    "pump": T(0.0, 0.27, -0.035) @ Rz(-20) @ Ry(-60),
-    "pump_back": T(0.0, 0.18, -0.035) @ Rz(-20) @ Ry(-60),
-    "shell_port": T(0.0, 0.08, -0.05) @ Rz(-10) @ Ry(-80),
-    "foregrip": T(0.0, 0.26, -0.03) @ Rz(-20) @ Ry(-60),
-    "rifle_mag": T(0.0, 0.09, -0.12) @ Rz(-10) @ Ry(-80),
-    "medkit": T(-0.26, 0.0, 0.0) @ Rz(180),
+    "pistol_mag": T(0.0, -0.02, -0.09) @ UNDER,
+    "pump": T(0.0, 0.27, 0.05) @ UNDER @ Rz(20),
+    "pump_back": T(0.0, 0.18, 0.05) @ UNDER @ Rz(20),
+    "shell_port": T(0.0, 0.1, 0.0) @ UNDER,
+    "foregrip": T(0.0, 0.3, 0.07) @ UNDER @ Rz(20),
+    "rifle_mag": T(0.0, 0.11, -0.06),
+    "medkit": T(-0.25, 0.0, 0.0),
 }
 LEFT_DOWN = T(-0.2, 0.2, -0.55) @ Rx(-40) @ Ry(90)  # out of view, below the frame
 RIGHT_DOWN = T(0.2, 0.2, -0.55) @ Rx(-40)
@@ -263,7 +265,7 @@ add("Pistol_Reload", 1.7,
     events={"MagOut": 0.35, "MagIn": 1.3, "Done": 1.7})
 
 # Shotgun: stock under the arm, left hand on the pump.
-s = (0.12, 0.26, -0.2), (0, 0, 3)
+s = (0.13, 0.25, -0.22), (0, 0, 3)
 standard("Shotgun", s, "pump", (70, 55))
 add("Shotgun_Fire", 0.8,
     [(0, *s), (0.05, (0.12, 0.2, -0.18), (12, 0, 3)), (0.3, *s), (0.8, *s)],
@@ -275,7 +277,7 @@ add("Shotgun_Reload", 0.9,
     [(0, 70, 55), (0.25, 70, 80), (0.6, 70, 30), (0.9, 70, 55)], events={"ShellIn": 0.6}, loop=False)
 
 # Rifle: like the shotgun, with a magazine change.
-r = (0.12, 0.26, -0.19), (0, 0, 3)
+r = (0.13, 0.25, -0.21), (0, 0, 3)
 standard("Rifle", r, "foregrip", (70, 60))
 add("Rifle_Fire", 0.1,
     [(0, *r), (0.03, (0.12, 0.24, -0.185), (3, 0, 3)), (0.1, *r)], [(0, "foregrip")], [(0, 70, 60)],
@@ -288,7 +290,7 @@ add("Rifle_Reload", 2.2,
     events={"MagOut": 0.45, "MagIn": 1.6, "Done": 2.2})
 
 # Axe: one hand near the end of the haft, head over the shoulder; a diagonal chop.
-a = (0.22, 0.36, -0.33), (-15, 20, 10)
+a = (0.2, 0.4, -0.36), (-10, 10, 5)
 standard("Axe", a, LEFT_DOWN, (85, 20))
 add("Axe_Use", 1.0,
     [(0, *a), (0.3, (0.28, 0.12, -0.16), (45, 35, 15)), (0.42, (0.02, 0.48, -0.3), (-85, -10, -10)),
@@ -296,7 +298,7 @@ add("Axe_Use", 1.0,
     events={"Hit": 0.42})
 
 # Grenade: in the palm; overarm throw.
-g = (0.16, 0.4, -0.22), (0, -20, 0)
+g = (0.15, 0.4, -0.19), (0, -20, 0)
 standard("Grenade", g, LEFT_DOWN, (60, 20))
 add("Grenade_Use", 1.2,
     [(0, *g), (0.4, (0.26, 0.02, -0.02), (50, -20, 0)), (0.6, (0.1, 0.55, -0.05), (-40, -20, 0)),
@@ -304,9 +306,9 @@ add("Grenade_Use", 1.2,
     [(0, 60, 20), (0.55, 60, 20), (0.62, 5, 20), (0.9, 5, 20), (1.2, 60, 20)], events={"Release": 0.6})
 
 # Flashlight: held out in the right hand; a thumb press on the switch.
-f = (0.15, 0.42, -0.2), (2, 0, 4)
+f = (0.15, 0.42, -0.2), (-88, 0, 4)
 standard("Flashlight", f, LEFT_DOWN, (75, 20))
-add("Flashlight_Use", 0.3, [(0, *f), (0.1, (0.15, 0.415, -0.205), (0, 0, 4)), (0.3, *f)], [(0, LEFT_DOWN)],
+add("Flashlight_Use", 0.3, [(0, *f), (0.1, (0.15, 0.415, -0.205), (-90, 0, 4)), (0.3, *f)], [(0, LEFT_DOWN)],
     [(0, 75, 20), (0.1, 90, 20), (0.3, 75, 20)], events={"Click": 0.1})
 
 # Medkit: the box in both hands; lifted, opened and pressed to the body.
