@@ -186,6 +186,25 @@ class MeshBuilder:
         self._finish_part(s, mat, smooth, bones)
         return self
 
+    def torus(self, radius, thickness, loc=(0, 0, 0), rot=(0, 0, 0), mat="Steel", segs=12, sides=6,
+              bones=None, scale=(1, 1, 1)):
+        """Ring of `radius` round its local Z; `thickness` is the tube's radius."""
+        s = self._begin()
+        M = Matrix.LocRotScale(Vector(loc), rad(rot), Vector(scale))
+        rings = []
+        for i in range(segs):
+            a = 2 * math.pi * i / segs
+            centre, out = Vector((math.cos(a), math.sin(a), 0)), Vector((math.cos(a), math.sin(a), 0))
+            rings.append([self.bm.verts.new(M @ (centre * radius + (out * math.cos(b) + Vector((0, 0, 1)) * math.sin(b)) * thickness))
+                          for b in (2 * math.pi * j / sides for j in range(sides))])
+        for i in range(segs):
+            a, b = rings[i], rings[(i + 1) % segs]
+            for j in range(sides):
+                k = (j + 1) % sides
+                self.bm.faces.new((a[j], a[k], b[k], b[j]))
+        self._finish_part(s, mat, True, bones)
+        return self
+
     def poly(self, points, depth, loc=(0, 0, 0), rot=(0, 0, 0), mat="Wood", bones=None):
         """Extrudes an outline (x, y points, counter-clockwise) by `depth` along local Z."""
         s = self._begin()

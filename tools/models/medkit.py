@@ -17,8 +17,6 @@ for sx in (-1, 1):
 kit = m.build()
 lid = c.MeshBuilder("Lid")
 lid.box((0.24, 0.1, 0.05), loc=(0, -0.05, 0.025), mat="White")
-lid.box((0.06, 0.003, 0.018), loc=(0, 0.0015, 0.025), mat="Red")
-lid.box((0.018, 0.003, 0.045), loc=(0, 0.0015, 0.025), mat="Red")
 lid.box((0.07, 0.05, 0.003), loc=(0, -0.05, 0.051), mat="Red")
 lid.box((0.02, 0.07, 0.003), loc=(0, -0.05, 0.051), mat="Red")
 # Hinged along the back top edge.
