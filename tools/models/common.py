@@ -205,6 +205,17 @@ class MeshBuilder:
         self._finish_part(s, mat, True, bones)
         return self
 
+    def tray(self, size, wall, loc=(0, 0, 0), mat="Wood", bones=None):
+        """An open-topped box: a bottom and four walls, `size` outside."""
+        x, y, z = size
+        cx, cy, cz = loc
+        self.box((x, y, wall), loc=(cx, cy, cz - z / 2 + wall / 2), mat=mat, bones=bones)
+        for sx in (-1, 1):
+            self.box((wall, y, z - wall), loc=(cx + sx * (x - wall) / 2, cy, cz + wall / 2), mat=mat, bones=bones)
+            self.box((x - 2 * wall, wall, z - wall), loc=(cx, cy + sx * (y - wall) / 2, cz + wall / 2), mat=mat,
+                     bones=bones)
+        return self
+
     def poly(self, points, depth, loc=(0, 0, 0), rot=(0, 0, 0), mat="Wood", bones=None):
         """Extrudes an outline (x, y points, counter-clockwise) by `depth` along local Z."""
         s = self._begin()
