@@ -162,9 +162,23 @@ class MeshBuilder:
 
     def sphere(self, radius, loc=(0, 0, 0), rot=(0, 0, 0), mat="Wood", segs=10, rings=6,
                scale=(1, 1, 1), bones=None):
+        # Built by hand: bmesh's own sphere merges its poles in an order that changes run to run.
         s = self._begin()
         M = Matrix.LocRotScale(Vector(loc), rad(rot), Vector(scale))
-        bmesh.ops.create_uvsphere(self.bm, u_segments=segs, v_segments=rings, radius=radius, matrix=M)
+        bottom = self.bm.verts.new(M @ Vector((0, 0, -radius)))
+        top = self.bm.verts.new(M @ Vector((0, 0, radius)))
+        bands = []
+        for j in range(1, rings):
+            b = math.pi * j / rings - math.pi / 2
+            bands.append([self.bm.verts.new(M @ (Vector((math.cos(a) * math.cos(b), math.sin(a) * math.cos(b),
+                                                         math.sin(b))) * radius))
+                          for a in (2 * math.pi * i / segs for i in range(segs))])
+        for i in range(segs):
+            k = (i + 1) % segs
+            self.bm.faces.new((bottom, bands[0][k], bands[0][i]))
+            self.bm.faces.new((top, bands[-1][i], bands[-1][k]))
+            for lo, hi in zip(bands, bands[1:]):
+                self.bm.faces.new((lo[i], lo[k], hi[k], hi[i]))
         self._finish_part(s, mat, True, bones)
         return self
 
