@@ -39,6 +39,7 @@ def render(spec, path):
         clip, seconds = rest[0], float(rest[1]) if len(rest) > 1 else 0.0
 
     bpy.ops.wm.read_factory_settings(use_empty=True)
+    bpy.context.scene.render.fps = 30  # the importer turns seconds into frames at this rate
     item = None
     if "+" in src:  # an item held at a node of the first model
         src, item = src.split("+")
@@ -52,7 +53,6 @@ def render(spec, path):
                 obj.parent = bpy.data.objects[node]
                 obj.matrix_parent_inverse.identity()
     scene = bpy.context.scene
-    scene.render.fps = 30
     if clip:
         for obj in scene.objects:
             if obj.type == "ARMATURE":
