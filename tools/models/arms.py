@@ -247,15 +247,15 @@ def standard(kind, hold, left, curl, low=((0.12, 0.15, -0.5), (-50, 0, 10)), idl
 # Unarmed: fists low at the edges of the view; a right jab.
 fist = (0.2, 0.38, -0.34), (-20, 0, 15)
 standard("Unarmed", fist, LEFT_DOWN, (80, 20))
-add("Unarmed_Use", 0.55,
+add("Unarmed_Use", 0.6,
     [(0, *fist), (0.08, (0.2, 0.2, -0.32), (-10, 0, 20)), (0.18, (0.06, 0.55, -0.18), (0, 0, 0)),
-     (0.55, *fist)], [(0, LEFT_DOWN)], [(0, 85, 20)], events={"Hit": 0.18})
+     (0.6, *fist)], [(0, LEFT_DOWN)], [(0, 85, 20)], events={"Hit": 0.18})
 
 # Pistol: two-handed, low in the right of the view.
 p = (0.1, 0.44, -0.17), (0, 0, 4)
 standard("Pistol", p, "pistol", (70, 65))
-add("Pistol_Fire", 0.25,
-    [(0, *p), (0.04, (0.1, 0.4, -0.155), (9, 0, 4)), (0.25, *p)], [(0, "pistol")], [(0, 70, 65)],
+add("Pistol_Fire", 0.3,
+    [(0, *p), (0.04, (0.1, 0.4, -0.155), (9, 0, 4)), (0.3, *p)], [(0, "pistol")], [(0, 70, 65)],
     events={"Shot": 0.0})
 add("Pistol_Reload", 1.7,
     [(0, *p), (0.25, (0.06, 0.42, -0.16), (18, -25, 8)), (1.3, (0.06, 0.42, -0.16), (18, -25, 8)),
