@@ -10,6 +10,7 @@ import common as c  # noqa: E402
 
 W, H, T = 0.9, 2.05, 0.045
 c.reset(seed=41)
+c.mat("Panel", color=(0.34, 0.36, 0.31), rough=0.8)
 f = c.MeshBuilder("Door")
 for sx in (-1, 1):
     f.box((0.07, 0.14, H + 0.07), loc=(sx * (W / 2 + 0.035), 0, (H + 0.07) / 2), mat="Wood")  # jambs
@@ -25,7 +26,7 @@ leaf.box((W - 0.006, T, H - 0.01), loc=(W / 2, 0, H / 2 + 0.005), mat="PaintedWo
 for sy in (-1, 1):  # four raised panels each side
     for px in (0.25, 0.65):
         for pz, ph in ((0.55, 0.8), (1.5, 0.85)):
-            leaf.box((0.3, 0.008, ph), loc=(px * W / 0.9, sy * (T / 2 + 0.003), pz), mat="PaintedWood")
+            leaf.box((0.3, 0.008, ph), loc=(px * W / 0.9, sy * (T / 2 + 0.003), pz), mat="Panel")
     leaf.cyl(0.025, 0.01, loc=(W - 0.08, sy * (T / 2 + 0.005), 1.0), rot=(90, 0, 0), mat="Brass", segs=8)
     leaf.cyl(0.009, 0.05, loc=(W - 0.08, sy * (T / 2 + 0.03), 1.0), rot=(90, 0, 0), mat="Brass", segs=6)
     leaf.box((0.12, 0.012, 0.022), loc=(W - 0.12, sy * (T / 2 + 0.055), 1.0), mat="Brass")  # lever

@@ -39,7 +39,7 @@ for side, sx in (("L", -1), ("R", 1)):
 arm = c.armature(BONES)
 
 body = c.MeshBuilder("GhostBody")
-SEG = 24
+SEG = 28
 
 
 def ring(z, rx, ry, jitter=0.0, dz=0.0, recess=None):
@@ -134,6 +134,25 @@ for side, sx in (("L", -1), ("R", 1)):
         body.box((0.011, 0.012, length), loc=(fx, 0.15, 0.87 - length / 2 + 0.005), rot=(-8, 0, 0),
                  mat="GhostSkin", bones=hb, taper=(0.6, 0.6))
     body.box((0.012, 0.012, 0.06), loc=(sx * 0.3, 0.16, 0.89), rot=(-20, sx * 10, 0), mat="GhostSkin", bones=hb)
+
+
+
+def tatter(centre, rx, ry, top, length, a, width, bones, mat="Shroud"):
+    """A torn strip hanging from the cloth at angle `a` (degrees from the front)."""
+    r = math.radians(a)
+    x, y = math.sin(r) * rx * 1.03, math.cos(r) * ry * 1.03
+    body.box((width, 0.006, length), loc=(centre[0] + x, centre[1] + y, top - length / 2), rot=(180, 0, -a),
+             mat=mat, bones=bones, taper=(0.25, 1.0))
+
+
+for k in range(9):
+    a = k * 360 / 9 + random.uniform(-10, 10)
+    tatter((0, 0), 0.33, 0.24, random.uniform(1.3, 1.4), random.uniform(0.2, 0.32), a, random.uniform(0.05, 0.08),
+           ["Chest", "Spine", "Shoulder_L", "Shoulder_R"])
+for side, sx in (("L", -1), ("R", 1)):
+    for a in (60, 180, 300):
+        tatter((sx * 0.33, 0.11), 0.095, 0.095, 1.0, random.uniform(0.1, 0.16), a + random.uniform(-15, 15), 0.05,
+               ["Forearm_" + side])
 
 mesh = body.build()
 c.skin(mesh, arm, body)
