@@ -152,13 +152,22 @@ def sample(keys, t):
     return keys[-1][1], keys[-1][1], 0.0
 
 
+# Moves every pose of a kind, to frame it for the game's camera (60 degrees high, 16:9).
+SHIFT = {
+    "Unarmed": (0.02, 0, 0.08), "Pistol": (0.1, 0, 0.05), "Shotgun": (0.02, 0.01, 0.07),
+    "Rifle": (0.02, 0.01, 0.07), "Axe": (0.04, 0, 0.06), "Grenade": (0.06, 0, 0.05),
+    "Flashlight": (0.06, 0, 0.05), "Medkit": (-0.01, 0, 0.08),
+}
+
+
 class ArmClip:
     """item: (t, loc, rot) keys of the held item in eye space; left: (t, grip name or matrix) keys;
     curl: (t, right curl, left curl) keys of the fingers in degrees."""
 
     def __init__(self, name, length, item, left, curl, loop=False, events=None):
         self.name, self.length, self.loop = name, length, loop
-        self.item = [(t, M(l, r)) for t, l, r in item]
+        dx, dy, dz = SHIFT.get(name.split("_")[0], (0, 0, 0))
+        self.item = [(t, M((l[0] + dx, l[1] + dy, l[2] + dz), r)) for t, l, r in item]
         self.left = left
         self.curl = curl
         self.events = events or {}

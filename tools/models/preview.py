@@ -84,7 +84,10 @@ def render(spec, path):
     scene.camera = cam
     cam_data.clip_start = 0.01
     if fp:
-        cam_data.angle = math.radians(70)
+        # As the game's camera: 60 degrees high, 16:9, near plane 5 cm.
+        cam_data.sensor_fit = "VERTICAL"
+        cam_data.angle_y = math.radians(60)
+        cam_data.clip_start = 0.05
         cam.location = (0, 0, 0)
         cam.rotation_euler = Euler((math.radians(90), 0, 0))
     else:
@@ -103,7 +106,7 @@ def render(spec, path):
     scene.display.shading.light = "STUDIO"
     scene.display.shading.color_type = "MATERIAL"
     scene.render.resolution_x = TILE
-    scene.render.resolution_y = TILE
+    scene.render.resolution_y = TILE * 9 // 16 if fp else TILE
     scene.render.filepath = path
     bpy.ops.render.render(write_still=True)
     print("rendered", spec, "bounds", tuple(round(x, 3) for x in lo), tuple(round(x, 3) for x in hi))
@@ -121,10 +124,12 @@ rows = (len(tiles) + cols - 1) // cols
 sheet = numpy.zeros((rows * TILE, cols * TILE, 4), dtype=numpy.float32)
 for i, path in enumerate(tiles):
     img = bpy.data.images.load(path)
-    px = numpy.empty(TILE * TILE * 4, dtype=numpy.float32)
+    w, h = img.size
+    px = numpy.empty(w * h * 4, dtype=numpy.float32)
     img.pixels.foreach_get(px)
     r, col = rows - 1 - i // cols, i % cols  # image rows start at the bottom
-    sheet[r * TILE:(r + 1) * TILE, col * TILE:(col + 1) * TILE] = px.reshape(TILE, TILE, 4)
+    top = (r + 1) * TILE
+    sheet[top - h:top, col * TILE:col * TILE + w] = px.reshape(h, w, 4)
 outimg = bpy.data.images.new("sheet", cols * TILE, rows * TILE, alpha=True)
 outimg.pixels.foreach_set(sheet.ravel())
 outimg.filepath_raw = out
