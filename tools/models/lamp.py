@@ -1,5 +1,6 @@
 # Lamp: a standing floor lamp, 1.6 m, with a fabric shade; origin at the floor centre. Node
 # "Bulb" (emissive) sits where a light source goes.
+import math
 import os
 import sys
 
@@ -15,7 +16,6 @@ l.cyl(0.15, 0.03, loc=(0, 0, 0.015), mat="Brass", segs=12, radius2=0.13)
 l.cyl(0.012, 1.4, loc=(0, 0, 0.73), mat="Brass", segs=6)
 l.cyl(0.02, 0.06, loc=(0, 0, 1.43), mat="Gunmetal", segs=8)
 # An open shade: a cone ring with no caps, seen from both sides through two shells.
-import math  # noqa: E402
 rings = [[(math.cos(a) * r, math.sin(a) * r, z) for a in (2 * math.pi * i / 14 for i in range(14))]
          for r, z in ((0.23, 1.38), (0.13, 1.62))]
 l.loft(rings, mat="Shade", cap_start=False, cap_end=False)
