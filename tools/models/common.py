@@ -247,6 +247,14 @@ class MeshBuilder:
 
     def build(self, parent=None, loc=(0, 0, 0), rot=(0, 0, 0), name=None, smooth_angle=40):
         bmesh.ops.recalc_face_normals(self.bm, faces=self.bm.faces)
+        # Box-projected UVs, a metre to a unit, so a tiling texture or normal map can be added.
+        uv = self.bm.loops.layers.uv.new("UVMap")
+        for f in self.bm.faces:
+            n = f.normal
+            axis = max(range(3), key=lambda i: abs(n[i]))
+            u, v = [(1, 2), (0, 2), (0, 1)][axis]
+            for loop in f.loops:
+                loop[uv].uv = (loop.vert.co[u], loop.vert.co[v])
         me = bpy.data.meshes.new((name or self.name) + "Mesh")
         self.bm.to_mesh(me)
         for m in self.mats:

@@ -26,6 +26,11 @@ NEEDED = {
     "chest": ["Lid"],
     "generator": ["Switch"],
     "lamp": ["Bulb"],
+    "ceiling_lamp": ["Bulb"],
+    "nightstand": ["Drawer1"],
+    "desk": ["Drawer1", "Drawer2"],
+    "locker": ["Door"],
+    "cabinet": ["DoorL", "DoorR"],
 }
 
 folder = sys.argv[sys.argv.index("--") + 1]
