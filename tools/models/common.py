@@ -382,16 +382,21 @@ class Clip:
     def length(self):
         return max(t for t, _ in self.keys)
 
-    def bake(self):
+    def channels(self):
+        out = {}  # bone -> set of "r", "l", "s"
+        for _, p in self.keys:
+            for n, v in p.items():
+                out.setdefault(n, set()).update(v)
+        return out
+
+    def bake(self, channels=None):
+        """Keys `channels` (default: the ones this clip moves) on the first and last keys."""
         arm = self.arm
         act = bpy.data.actions.new(self.name)
         act.id_root = "OBJECT"
         ad = arm.animation_data or arm.animation_data_create()
         ad.action = act
-        channels = {}  # bone -> set of "r", "l", "s"
-        for _, p in self.keys:
-            for n, v in p.items():
-                channels.setdefault(n, set()).update(v)
+        channels = channels or self.channels()
         rest = {"r": (0, 0, 0), "l": (0, 0, 0), "s": (1, 1, 1)}
         state = {n: dict(rest) for n in channels}
         keys = sorted(self.keys, key=lambda k: k[0])
@@ -415,6 +420,17 @@ class Clip:
                     pb.keyframe_insert("scale", frame=frame, group=n)
         finish_action(arm, act)
         return act
+
+
+def bake_all(clips):
+    """Bakes clips that all key the same channels, so blending from one to another never finds a
+    channel only one of them has."""
+    union = {}
+    for clip in clips:
+        for n, chans in clip.channels().items():
+            union.setdefault(n, set()).update(chans)
+    for clip in clips:
+        clip.bake(union)
 
 
 def write_clips(name, clips):
@@ -461,7 +477,7 @@ def export(name, animations=False):
     if animations:
         kw.update(export_animations=True, export_nla_strips=True, export_force_sampling=True,
                   export_frame_step=1, export_skins=True, export_def_bones=False,
-                  export_reset_pose_bones=True, export_optimize_animation_size=False)
+                  export_reset_pose_bones=True, export_optimize_animation_size=True)
     else:
         kw.update(export_animations=False, export_skins=False)
     bpy.ops.export_scene.gltf(**kw)

@@ -220,7 +220,6 @@ death.event("Collapse", 1.0)
 death.event("Vanish", 2.4)
 clips.append(death)
 
-for clip in clips:
-    clip.bake()
+c.bake_all(clips)
 c.write_clips("ghost", clips)
 c.export("ghost", animations=True)
