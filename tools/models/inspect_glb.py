@@ -3,7 +3,8 @@
 
 inspect_glb.py FILE...          prints nodes (by path), meshes, skins, clips and triangle counts
 inspect_glb.py --table FILE...  prints the Markdown table of tools/models/README.md
-Exits non-zero when a file is malformed (bad header or chunks, views or accessors out of range).
+Exits non-zero when a file is malformed (bad header or chunks, views or accessors out of range,
+key counts that differ) or its clips disagree with its NAME.clips.json.
 """
 import json
 import struct
@@ -108,6 +109,17 @@ def summary(path):
             end = max(end, doc["accessors"][s["input"]].get("max", [0])[0])
         clips.append((anim.get("name", "?"), end))
     joints = sum(len(s["joints"]) for s in doc.get("skins", []))
+    sidecar = path[:-4] + ".clips.json"
+    try:
+        listed = json.load(open(sidecar))
+    except FileNotFoundError:
+        listed = {}
+    lengths = dict(clips)
+    for name, info in listed.items():
+        if name not in lengths:
+            raise BadFile(f"{sidecar} lists {name}, which the file lacks")
+        if abs(lengths[name] - info["length"]) > 1e-3:
+            raise BadFile(f"{name} lasts {lengths[name]:.3f} s, {sidecar} says {info['length']}")
     return dict(doc=doc, paths=paths, tris=tris, clips=clips, joints=joints)
 
 
