@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimAssetFile.h"
 #include "engine/anim/AnimJson.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace eng {
@@ -283,7 +284,22 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     return clip;
 }
 
+namespace {
+AnimationClip::SubAssetLoader g_SubAssetLoader = nullptr;
+}
+
+void AnimationClip::SetSubAssetLoader(SubAssetLoader loader) {
+    g_SubAssetLoader = loader;
+}
+
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::string& path) {
+    if (const size_t hash = path.find('#'); hash != std::string::npos) {
+        if (!g_SubAssetLoader) {
+            Log::Error("{}: clips inside files cannot be loaded here", path);
+            return nullptr;
+        }
+        return g_SubAssetLoader(path.substr(0, hash), path.substr(hash + 1));
+    }
     auto clip = LoadAnimAsset<AnimationClip>(path);
     if (clip && clip->name.empty()) {
         std::string n = path.substr(path.find_last_of('/') + 1);

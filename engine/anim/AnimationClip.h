@@ -65,7 +65,11 @@ public:
     float ClipTime(float stateTime) const;
 
     // Cached per path; null (with the problems in the log) when the file is missing or malformed.
+    // "models/ghost.glb#idle" names a clip inside a model file, found by the sub-asset loader.
     static std::shared_ptr<AnimationClip> LoadAsset(const std::string& path);
+    using SubAssetLoader = std::shared_ptr<AnimationClip> (*)(const std::string& file,
+                                                              const std::string& clip);
+    static void SetSubAssetLoader(SubAssetLoader loader);
     const std::string& AssetPath() const { return m_AssetPath; }
     void SetAssetPath(std::string p) { m_AssetPath = std::move(p); }
 
