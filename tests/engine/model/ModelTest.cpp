@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ModelTestSupport.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelAsset.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Skinning.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+using modeltest::GltfBuilder;
+using modeltest::Rig;
+
+constexpr float kDt = 0.02f;
+
+void ExpectNear(eng::Vector3 got, eng::Vector3 want, float tol = 1e-4f) {
+    EXPECT_NEAR(got.x, want.x, tol) << eng::ToString(got) << " vs " << eng::ToString(want);
+    EXPECT_NEAR(got.y, want.y, tol) << eng::ToString(got) << " vs " << eng::ToString(want);
+    EXPECT_NEAR(got.z, want.z, tol) << eng::ToString(got) << " vs " << eng::ToString(want);
+}
+
+class ModelTest : public ::testing::Test {
+protected:
+    // A scene with one object "Ghost" at (10, 0, 0) carrying the model, an animator playing the
+    // first of `clips`, a ping counter, and a box collider on the muzzle.
+    eng::GameObject* LoadGhost(const std::string& model, const std::vector<std::string>& clips = {}) {
+        nlohmann::json components = {{{"type", "eng::Model"}, {"model", {{"asset", model}}}},
+                                     {{"type", "test::Pinger"}}};
+        std::string controller = "ghost";
+        for (const auto& c : clips) controller += "_" + c;  // loaded files are cached by path
+        if (!clips.empty())
+            components.push_back(
+                {{"type", "eng::Animator"},
+                 {"controller",
+                  {{"asset", modeltest::ControllerFile(controller + ".controller.json", model, clips)}}}});
+        const nlohmann::json scene = {
+            {"name", "Models"},
+            {"objects",
+             {{{"name", "Ghost"},
+               {"position", {10, 0, 0}},
+               {"components", components},
+               {"overrides",
+                {{{"path", "Armature/Root/Bone/Muzzle"},
+                  {"components", {{{"type", "eng::BoxCollider"}, {"size", {0.2, 0.2, 0.2}}}}}}}}}}}};
+        if (!engine.Scenes().LoadFromText(scene.dump(), "models.json")) return nullptr;
+        engine.Step(kDt);
+        return eng::GameObject::Find("Ghost");
+    }
+    void RunFor(float seconds) {
+        const int frames = static_cast<int>(seconds / kDt + 0.5f);
+        for (int i = 0; i < frames; ++i) engine.Step(kDt);
+    }
+    eng::Engine engine;
+};
+
+TEST_F(ModelTest, NodeTreeBecomesNamedObjectsFoundByPath) {
+    const std::string path = Rig().SaveText("rig.gltf");
+    eng::GameObject* ghost = LoadGhost(path);
+    ASSERT_NE(ghost, nullptr);
+    eng::GameObject* muzzle = ghost->FindPath("Armature/Root/Bone/Muzzle");
+    ASSERT_NE(muzzle, nullptr);
+    EXPECT_EQ(muzzle->Parent()->Name(), "Bone");
+    EXPECT_EQ(ghost->FindDeepChild("Muzzle"), muzzle);
+    // Mirrored into our space; straight up is unchanged.
+    ExpectNear(muzzle->transform().Position(), {10, 1.5f, 0});
+    EXPECT_NE(muzzle->GetComponent<eng::BoxCollider>(), nullptr) << "scene overrides reach model nodes";
+    auto* body = ghost->FindPath("Armature/Body");
+    ASSERT_NE(body, nullptr);
+    auto* skinned = body->GetComponent<eng::SkinnedMeshRenderer>();
+    ASSERT_NE(skinned, nullptr);
+    ASSERT_EQ(skinned->bones.size(), 2u);
+    EXPECT_EQ(skinned->bones[1].get(), &ghost->FindPath("Armature/Root/Bone")->transform());
+    EXPECT_EQ(skinned->sharedMesh->TriangleCount(), 2);
+
+    // The binary form of the same file gives the same tree.
+    auto glb = eng::ModelAsset::LoadAsset(Rig().SaveGlb("rig.glb"));
+    ASSERT_TRUE(glb);
+    EXPECT_EQ(glb->nodePaths, (std::vector<std::string>{"Armature", "Armature/Root", "Armature/Root/Bone",
+                                                        "Armature/Root/Bone/Muzzle", "Armature/Body"}));
+    EXPECT_EQ(glb->clips.size(), 7u);
+}
+
+TEST_F(ModelTest, CopiesBindTheirOwnBones) {
+    eng::GameObject* ghost = LoadGhost(Rig().SaveText("rig.gltf"));
+    ASSERT_NE(ghost, nullptr);
+    eng::GameObject* copy = eng::Instantiate(*ghost, eng::Vector3(0, 0, 5), eng::Quat::Identity());
+    ASSERT_NE(copy, nullptr);
+    auto* skinned = copy->FindPath("Armature/Body")->GetComponent<eng::SkinnedMeshRenderer>();
+    EXPECT_EQ(skinned->bones[1].get(), &copy->FindPath("Armature/Root/Bone")->transform());
+    EXPECT_EQ(copy->FindPath("Armature/Root/Bone/Muzzle/Armature"), nullptr) << "the tree is not built twice";
+    EXPECT_EQ(copy->Children().size(), ghost->Children().size());
+}
+
+TEST_F(ModelTest, SkinnedVertexAtAKnownPose) {
+    eng::GameObject* ghost = LoadGhost(Rig().SaveText("rig.gltf"));
+    ASSERT_NE(ghost, nullptr);
+    auto* skinned = ghost->FindPath("Armature/Body")->GetComponent<eng::SkinnedMeshRenderer>();
+    eng::Transform& bone = ghost->FindPath("Armature/Root/Bone")->transform();
+    // At rest the mesh sits as authored, mirrored along x and carried to the object.
+    ExpectNear(skinned->SkinnedVertices()[0], {9, 1, 0});
+
+    // Bone turned 90 degrees about z. The vertex, (-1, 0, 0) from the bone, turns to (0, -1, 0),
+    // which puts it at the root: (0, 0, 0). Half on each joint: (-0.5, 0.5, 0), plus the object's x.
+    bone.SetLocalRotation(eng::Quat::AngleAxis(90, {0, 0, 1}));
+    const eng::Vector3 want(9.5f, 0.5f, 0);
+    ExpectNear(skinned->SkinnedVertices()[0], want);
+    // Wholly on the bone, 1 m above it: (0, 1, 0) turns to (-1, 0, 0), so (-1, 1, 0).
+    ExpectNear(skinned->SkinnedVertices()[2], {9, 1, 0});
+
+    // What the renderer is given for drawing agrees with the CPU sum.
+    engine.GetSubsystem<eng::RenderSystem>().SetScreenSize({64, 64});
+    eng::GameObject& cam = eng::CreateObject("Camera");
+    cam.transform().SetPosition({10, 1, -5});
+    cam.AddComponent<eng::Camera>();
+    engine.Step(kDt);
+    const auto& frame = engine.GetSubsystem<eng::RenderSystem>().LastFrameData();
+    ASSERT_GE(frame.passCount, 1);
+    ASSERT_EQ(frame.passes[0].opaque.size(), 1u);
+    const eng::MeshDraw& d = frame.passes[0].opaque[0];
+    ASSERT_EQ(d.boneCount, 2);
+    const std::vector<eng::Matrix4> skin(d.bones, d.bones + d.boneCount);
+    ExpectNear(eng::Skinning::Position(*d.mesh, 0, skin), want);
+}
+
+struct SampleCase {
+    const char* clip;
+    float time;
+    float x;  // Bone's local x (ours: the file's x negated)
+};
+
+TEST_F(ModelTest, ClipsSampleBetweenKeysAsTheirInterpolationSays) {
+    auto model = eng::ModelAsset::LoadAsset(Rig().SaveText("rig.gltf"));
+    ASSERT_TRUE(model);
+    // Cubic at s = 0.25 with p0 0, out-tangent 4, p1 2, in-tangent -2 over one second:
+    // h10 * 4 + h01 * 2 + h11 * -2 = 0.140625 * 4 + 0.15625 * 2 - 0.046875 * -2 = 0.96875.
+    const SampleCase cases[] = {{"lin", 0.25f, -0.5f}, {"lin", 0.75f, -1.5f}, {"step", 0.25f, 0},
+                                {"step", 0.99f, 0},    {"step", 1, -2},       {"cubic", 0.25f, -0.96875f},
+                                {"cubic", 1, -2},      {"lin", 3, -2}};
+    for (const auto& c : cases) {
+        auto clip = model->FindClip(c.clip);
+        ASSERT_TRUE(clip) << c.clip;
+        EXPECT_FLOAT_EQ(clip->length, 1);
+        const eng::ClipCurve* x = nullptr;
+        for (const auto& curve : clip->curves)
+            if (curve.path == "Armature/Root/Bone" && curve.property == eng::AnimProperty::PositionX)
+                x = &curve;
+        ASSERT_NE(x, nullptr) << c.clip;
+        EXPECT_NEAR(x->curve.Evaluate(c.time), c.x, 1e-5f) << c.clip << " at " << c.time;
+    }
+    // Rotations: halfway from straight to 90 degrees about the file's z is 45 about our -z.
+    auto turn = model->FindClip("wave");
+    ASSERT_TRUE(turn);
+    const eng::Quaternion q = turn->curves.at(0).rotation.Evaluate(0.25f);
+    EXPECT_NEAR(eng::Quat::Angle(q, eng::Quat::AngleAxis(-45, {0, 0, 1})), 0, 0.01f);
+}
+
+TEST_F(ModelTest, CubicRotationsFollowTheirTangents) {
+    GltfBuilder b = Rig();
+    const float h = std::sqrt(0.5f);
+    // Zero tangents: the halfway point is the normalised mean of the two keys.
+    const int keys =
+        b.Floats({0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, h, h, 0, 0, 0, 0}, "VEC4");
+    b.doc["animations"][4]["samplers"][0] = {{"input", b.doc["animations"][4]["samplers"][0]["input"]},
+                                             {"output", keys},
+                                             {"interpolation", "CUBICSPLINE"}};
+    auto model = eng::ModelAsset::LoadAsset(b.SaveText("cubic_turn.gltf"));
+    ASSERT_TRUE(model);
+    const eng::Quaternion q = model->FindClip("turnB")->curves.at(0).rotation.Evaluate(0.5f);
+    EXPECT_NEAR(eng::Quat::Angle(q, eng::Quat::AngleAxis(-45, {0, 0, 1})), 0, 0.01f);
+}
+
+TEST_F(ModelTest, AnimatorPlaysSkeletalClipsOnTheJoints) {
+    eng::GameObject* ghost = LoadGhost(Rig().SaveText("rig.gltf"), {"lin"});
+    ASSERT_NE(ghost, nullptr);
+    RunFor(0.48f);
+    const eng::Transform& bone = ghost->FindPath("Armature/Root/Bone")->transform();
+    EXPECT_NEAR(bone.LocalPosition().x, -1.0f, 0.03f);
+    EXPECT_FLOAT_EQ(bone.LocalPosition().y, 1);
+}
+
+TEST_F(ModelTest, CrossFadeBlendsJointRotations) {
+    eng::GameObject* ghost = LoadGhost(Rig().SaveText("rig.gltf"), {"turnA", "turnB"});
+    ASSERT_NE(ghost, nullptr);
+    auto* anim = ghost->GetComponent<eng::Animator>();
+    const eng::Transform& bone = ghost->FindPath("Armature/Root/Bone")->transform();
+    EXPECT_NEAR(eng::Quat::Angle(bone.LocalRotation(), eng::Quat::Identity()), 0, 0.01f);
+    anim->CrossFade("turnB", 0.5f);  // half of turnA's one second
+    engine.Step(kDt);
+    RunFor(0.24f);
+    ASSERT_TRUE(anim->IsInTransition());
+    // A quarter second into a half-second fade: halfway between straight and -90 about z.
+    EXPECT_NEAR(eng::Quat::Angle(bone.LocalRotation(), eng::Quat::AngleAxis(-45, {0, 0, 1})), 0, 3.0f);
+    RunFor(0.5f);
+    EXPECT_TRUE(anim->IsInState("turnB"));
+    EXPECT_NEAR(eng::Quat::Angle(bone.LocalRotation(), eng::Quat::AngleAxis(-90, {0, 0, 1})), 0, 0.01f);
+}
+
+TEST_F(ModelTest, ClipEventFiresOncePerLoop) {
+    eng::GameObject* ghost = LoadGhost(Rig().SaveText("rig.gltf"), {"wave"});
+    ASSERT_NE(ghost, nullptr);
+    auto* pinger = ghost->GetComponent<modeltest::Pinger>();
+    RunFor(0.4f);
+    EXPECT_EQ(pinger->pings, 0);
+    RunFor(0.2f);
+    EXPECT_EQ(pinger->pings, 1);
+    RunFor(2.0f);  // to 2.6 s: the events at 1.5 and 2.5
+    EXPECT_EQ(pinger->pings, 3);
+}
+
+TEST_F(ModelTest, HitBoxOnABoneFollowsItHeadless) {
+    eng::GameObject* ghost = LoadGhost(Rig().SaveText("rig.gltf"), {"raise"});
+    ASSERT_NE(ghost, nullptr);
+    eng::GameObject* muzzle = ghost->FindPath("Armature/Root/Bone/Muzzle");
+    // An attach point made at run time rides along too.
+    eng::GameObject& flash = eng::CreateObject("Flash", muzzle);
+    flash.transform().SetLocalPosition({0, 0, 0.25f});
+    auto hits = [](float y) {
+        eng::RayHit hit;
+        return eng::Physics::Raycast({10, y, -5}, {0, 0, 1}, &hit, 10) ? hit.collider : nullptr;
+    };
+    EXPECT_NE(hits(1.5f), nullptr);
+    RunFor(0.5f);
+    ExpectNear(muzzle->transform().Position(), {10, 2.5f, 0}, 0.05f);
+    ExpectNear(flash.transform().Position(), {10, 2.5f, 0.25f}, 0.05f);
+    EXPECT_EQ(hits(1.5f), nullptr);
+    EXPECT_EQ(hits(2.5f), muzzle->GetComponent<eng::BoxCollider>());
+}
+
+}  // namespace

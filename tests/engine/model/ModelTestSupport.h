@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "GltfBuilder.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace modeltest {
+
+// Node indices of Rig().
+enum RigNode { kArmature = 0, kRoot = 1, kBone = 2, kMuzzle = 3, kBody = 4 };
+
+// A two-joint rig: Armature > Root (joint 0, at the origin) > Bone (joint 1, 1 m up) > Muzzle
+// (0.5 m above the bone), and a skinned mesh "Body" whose first vertex (1, 1, 0) hangs half on each
+// joint. Clips move or turn Bone: "lin", "step" and "cubic" slide it 2 m along x over a second;
+// "turnA" holds it straight, "turnB" turned 90 degrees about z; "raise" lifts it 2 m over a second;
+// "wave" loops once a second with a "Ping" event at 0.5 s.
+GltfBuilder Rig();
+
+// Writes a controller with one state per clip name (the first plays), clips from `model`.
+std::string ControllerFile(const std::string& name, const std::string& model,
+                           const std::vector<std::string>& clips);
+
+// Counts the "Ping" events it receives.
+class Pinger : public eng::Component {
+public:
+    static void Describe(eng::TypeBuilder<Pinger>& d);
+    int pings = 0;
+};
+
+}  // namespace modeltest
