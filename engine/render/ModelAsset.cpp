@@ -24,8 +24,7 @@ std::map<std::string, std::shared_ptr<ModelAsset>>& Cache() {
 }
 
 std::shared_ptr<AnimationClip> ClipInModel(const std::string& file, const std::string& clip) {
-    std::string err;
-    auto model = ModelAsset::LoadAsset(file, &err);
+    auto model = ModelAsset::LoadAsset(file);
     if (!model) return nullptr;
     auto c = model->FindClip(clip);
     if (!c) {
@@ -51,9 +50,12 @@ std::shared_ptr<ModelAsset> ModelAsset::LoadAsset(const std::string& path, std::
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     const std::string full = Resources::FullPath(path);
+    // Reported here unless the caller reports it with more context.
     auto fail = [&](const std::string& message) -> std::shared_ptr<ModelAsset> {
-        Log::Error("Model: {}", message);
-        if (error) *error = message;
+        if (error)
+            *error = message;
+        else
+            Log::Error("Model: {}", message);
         return nullptr;
     };
     std::ifstream in(full, std::ios::binary);

@@ -53,7 +53,7 @@ public:
     std::vector<std::string> nodePaths;
 
     // A path under content/; loaded once and kept. Null with the file and the fault in `error`
-    // (and in the log) when the file cannot be used.
+    // (or, without one, in the log) when the file cannot be used.
     static std::shared_ptr<ModelAsset> LoadAsset(const std::string& path, std::string* error = nullptr);
     // Reads a whole file's bytes; `origin` names it in messages, `baseDir` is where a .gltf's
     // external buffers and images are looked up (empty: none allowed).

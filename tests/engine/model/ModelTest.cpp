@@ -23,47 +23,11 @@ namespace {
 using modeltest::GltfBuilder;
 using modeltest::Rig;
 
-constexpr float kDt = 0.02f;
+using modeltest::kDt;
 
-void ExpectNear(eng::Vector3 got, eng::Vector3 want, float tol = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tol) << eng::ToString(got) << " vs " << eng::ToString(want);
-    EXPECT_NEAR(got.y, want.y, tol) << eng::ToString(got) << " vs " << eng::ToString(want);
-    EXPECT_NEAR(got.z, want.z, tol) << eng::ToString(got) << " vs " << eng::ToString(want);
-}
+using modeltest::ExpectNear;
 
-class ModelTest : public ::testing::Test {
-protected:
-    // A scene with one object "Ghost" at (10, 0, 0) carrying the model, an animator playing the
-    // first of `clips`, a ping counter, and a box collider on the muzzle.
-    eng::GameObject* LoadGhost(const std::string& model, const std::vector<std::string>& clips = {}) {
-        nlohmann::json components = {{{"type", "eng::Model"}, {"model", {{"asset", model}}}},
-                                     {{"type", "test::Pinger"}}};
-        std::string controller = "ghost";
-        for (const auto& c : clips) controller += "_" + c;  // loaded files are cached by path
-        if (!clips.empty())
-            components.push_back(
-                {{"type", "eng::Animator"},
-                 {"controller",
-                  {{"asset", modeltest::ControllerFile(controller + ".controller.json", model, clips)}}}});
-        const nlohmann::json scene = {
-            {"name", "Models"},
-            {"objects",
-             {{{"name", "Ghost"},
-               {"position", {10, 0, 0}},
-               {"components", components},
-               {"overrides",
-                {{{"path", "Armature/Root/Bone/Muzzle"},
-                  {"components", {{{"type", "eng::BoxCollider"}, {"size", {0.2, 0.2, 0.2}}}}}}}}}}}};
-        if (!engine.Scenes().LoadFromText(scene.dump(), "models.json")) return nullptr;
-        engine.Step(kDt);
-        return eng::GameObject::Find("Ghost");
-    }
-    void RunFor(float seconds) {
-        const int frames = static_cast<int>(seconds / kDt + 0.5f);
-        for (int i = 0; i < frames; ++i) engine.Step(kDt);
-    }
-    eng::Engine engine;
-};
+using ModelTest = modeltest::ModelFixture;
 
 TEST_F(ModelTest, NodeTreeBecomesNamedObjectsFoundByPath) {
     const std::string path = Rig().SaveText("rig.gltf");

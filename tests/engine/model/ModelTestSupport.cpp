@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+
 namespace modeltest {
 
 GltfBuilder Rig() {
@@ -61,6 +64,37 @@ std::string ControllerFile(const std::string& name, const std::string& model,
     const nlohmann::json doc = {{"layers", {{{"name", "Base Layer"}, {"states", states}}}}};
     const std::string text = doc.dump();
     return GltfBuilder::Write(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+void ExpectNear(eng::Vector3 got, eng::Vector3 want, float tol) {
+    EXPECT_NEAR(got.x, want.x, tol) << eng::ToString(got) << " vs " << eng::ToString(want);
+    EXPECT_NEAR(got.y, want.y, tol) << eng::ToString(got) << " vs " << eng::ToString(want);
+    EXPECT_NEAR(got.z, want.z, tol) << eng::ToString(got) << " vs " << eng::ToString(want);
+}
+
+eng::GameObject* ModelFixture::LoadGhost(const std::string& model, const std::vector<std::string>& clips,
+                                         bool hitBox) {
+    nlohmann::json components = {{{"type", "eng::Model"}, {"model", {{"asset", model}}}},
+                                 {{"type", "test::Pinger"}}};
+    std::string controller = "ghost";
+    for (const auto& c : clips) controller += "_" + c;  // loaded files are cached by path
+    if (!clips.empty())
+        components.push_back(
+            {{"type", "eng::Animator"},
+             {"controller",
+              {{"asset", modeltest::ControllerFile(controller + ".controller.json", model, clips)}}}});
+    nlohmann::json ghost = {{"name", "Ghost"}, {"position", {10, 0, 0}}, {"components", components}};
+    if (hitBox)
+        ghost["overrides"] = {{{"path", "Armature/Root/Bone/Muzzle"},
+                               {"components", {{{"type", "eng::BoxCollider"}, {"size", {0.2, 0.2, 0.2}}}}}}};
+    const nlohmann::json scene = {{"name", "Models"}, {"objects", {ghost}}};
+    if (!engine.Scenes().LoadFromText(scene.dump(), "models.json")) return nullptr;
+    engine.Step(kDt);
+    return eng::GameObject::Find("Ghost");
+}
+void ModelFixture::RunFor(float seconds) {
+    const int frames = static_cast<int>(seconds / kDt + 0.5f);
+    for (int i = 0; i < frames; ++i) engine.Step(kDt);
 }
 
 void Pinger::Describe(eng::TypeBuilder<Pinger>& d) {

@@ -1,8 +1,13 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 #include "GltfBuilder.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace modeltest {
@@ -20,6 +25,21 @@ GltfBuilder Rig();
 // Writes a controller with one state per clip name (the first plays), clips from `model`.
 std::string ControllerFile(const std::string& name, const std::string& model,
                            const std::vector<std::string>& clips);
+
+constexpr float kDt = 0.02f;
+
+void ExpectNear(eng::Vector3 got, eng::Vector3 want, float tol = 1e-4f);
+
+class ModelFixture : public ::testing::Test {
+protected:
+    // A scene with one object "Ghost" at (10, 0, 0) carrying the model, an animator playing the
+    // first of `clips`, a ping counter, and (with `hitBox`) a box collider on the muzzle. Null
+    // when the scene does not load.
+    eng::GameObject* LoadGhost(const std::string& model, const std::vector<std::string>& clips = {},
+                               bool hitBox = true);
+    void RunFor(float seconds);
+    eng::Engine engine;
+};
 
 // Counts the "Ping" events it receives.
 class Pinger : public eng::Component {
