@@ -225,9 +225,22 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
         ctx.Error("expected a clip object");
         return clip;
     }
-    animjson::CheckKeys(j, {"name", "length", "loop", "curves", "events"}, ctx);
-    clip->name = animjson::Text(j, "name", "", ctx);
-    clip->loop = animjson::Flag(j, "loop", false, ctx);
+    animjson::CheckKeys(j, {"name", "length", "loop", "curves", "events", "source"}, ctx);
+    // A clip made elsewhere (a model's animation) that this one takes its curves from.
+    std::shared_ptr<AnimationClip> source;
+    if (auto it = j.find("source"); it != j.end()) {
+        FieldScope f(ctx, "source");
+        if (!it->is_string())
+            ctx.Error("expected a clip path");
+        else if (!(source = LoadAsset(animjson::ReferencedPath(it->get<std::string>(), ctx))))
+            ctx.Error("cannot load clip " + it->get<std::string>());
+    }
+    clip->name = animjson::Text(j, "name", source ? source->name : "", ctx);
+    clip->loop = animjson::Flag(j, "loop", source ? source->loop : false, ctx);
+    if (source) {
+        clip->curves = source->curves;
+        if (!j.contains("events")) clip->events = source->events;
+    }
     if (auto it = j.find("curves"); it != j.end()) {
         if (!it->is_array()) {
             FieldScope f(ctx, "curves");
@@ -239,7 +252,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
             }
         }
     }
-    float lastKey = 0;
+    float lastKey = source ? source->length : 0;
     for (const auto& c : clip->curves)
         lastKey = std::max(
             lastKey, c.property == AnimProperty::Rotation ? c.rotation.LastKeyTime() : c.curve.LastKeyTime());

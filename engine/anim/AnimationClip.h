@@ -49,7 +49,9 @@ struct AnimationEvent {
 // [x, y, z] values), localRotation ([x, y, z] Euler or [x, y, z, w] keys, slerped), active (steps),
 // and "Type.field" for a number or flag field of a registered component. Interpolation: linear
 // (default), smooth or constant. Keys are [time, value] or {"time", "value", "inTangent", "outTangent"}.
-// The length defaults to the last key or event.
+// The length defaults to the last key or event. {"source": "models/ghost.glb#attack", "loop": false,
+// "events": [...]} takes the curves (and length, loop flag and events unless given) of another clip,
+// such as a model's animation.
 class AnimationClip {
 public:
     std::string name;

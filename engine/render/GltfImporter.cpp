@@ -627,7 +627,8 @@ private:
         }
     }
 
-    // Authoring tools may add {"loop": false, "events": [{"time": 0.4, "method": "Kill"}]}.
+    // Authoring tools may add {"loop": false, "events": [{"time": 0.4, "method": "Kill"}]} or
+    // {"events": {"Kill": 0.4}}.
     void ReadClipExtras(const tinygltf::Value& extras, AnimationClip& clip, const std::string& where) const {
         if (!extras.IsObject()) return;
         if (extras.Has("loop")) {
@@ -639,17 +640,41 @@ private:
         }
         if (!extras.Has("events")) return;
         const tinygltf::Value& events = extras.Get("events");
-        if (!events.IsArray()) Fail(where + ": extras.events must be an array");
-        for (size_t i = 0; i < events.ArrayLen(); ++i) {
-            const tinygltf::Value& e = events.Get(static_cast<int>(i));
-            if (!e.IsObject() || !e.Has("time") || !e.Get("time").IsNumber() || !e.Has("method") ||
-                !e.Get("method").IsString())
-                Fail(
-                    fmt::format("{}: extras.events[{}] must be {{\"time\": t, \"method\": name}}", where, i));
-            const float t = static_cast<float>(e.Get("time").GetNumberAsDouble());
+        auto add = [&](float t, const std::string& method, const std::string& at) {
             if (!(t >= 0) || t > clip.length + 1e-4f)
-                Fail(fmt::format("{}: extras.events[{}] at {} lies outside the clip", where, i, t));
-            clip.events.push_back({t, e.Get("method").Get<std::string>()});
+                Fail(fmt::format("{}: {} at {} lies outside the clip", where, at, t));
+            if (method.empty()) Fail(fmt::format("{}: {} names no method", where, at));
+            clip.events.push_back({t, method});
+        };
+        if (events.IsObject()) {
+            // {"Kill": 0.6} or {"Step": [0.2, 0.7]}: what an authoring tool's custom properties hold.
+            for (const std::string& method : events.Keys()) {
+                const tinygltf::Value& v = events.Get(method);
+                const std::string at = "extras.events." + method;
+                if (v.IsNumber()) {
+                    add(static_cast<float>(v.GetNumberAsDouble()), method, at);
+                } else if (v.IsArray()) {
+                    for (size_t i = 0; i < v.ArrayLen(); ++i) {
+                        if (!v.Get(static_cast<int>(i)).IsNumber())
+                            Fail(fmt::format("{}: {} must hold times", where, at));
+                        add(static_cast<float>(v.Get(static_cast<int>(i)).GetNumberAsDouble()), method, at);
+                    }
+                } else {
+                    Fail(fmt::format("{}: {} must be a time or times", where, at));
+                }
+            }
+        } else if (events.IsArray()) {
+            for (size_t i = 0; i < events.ArrayLen(); ++i) {
+                const tinygltf::Value& e = events.Get(static_cast<int>(i));
+                const std::string at = fmt::format("extras.events[{}]", i);
+                if (!e.IsObject() || !e.Has("time") || !e.Get("time").IsNumber() || !e.Has("method") ||
+                    !e.Get("method").IsString())
+                    Fail(fmt::format("{}: {} must be {{\"time\": t, \"method\": name}}", where, at));
+                add(static_cast<float>(e.Get("time").GetNumberAsDouble()), e.Get("method").Get<std::string>(),
+                    at);
+            }
+        } else {
+            Fail(where + ": extras.events must be an array or an object");
         }
         std::stable_sort(clip.events.begin(), clip.events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });

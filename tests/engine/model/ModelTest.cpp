@@ -203,3 +203,47 @@ TEST_F(ModelTest, HitBoxOnABoneFollowsItHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelTest, ClipFileWrapsAModelClipWithItsOwnEventsAndLoopFlag) {
+    GltfBuilder b = Rig();
+    // Event times as an authoring tool's custom properties hold them.
+    b.doc["animations"][5]["extras"] = {{"events", {{"Ping", {0.25, 0.75}}}}};
+    const std::string model = b.SaveText("rig_events.gltf");
+    auto raise = eng::ModelAsset::LoadAsset(model)->FindClip("raise");
+    ASSERT_EQ(raise->events.size(), 2u);
+    EXPECT_FLOAT_EQ(raise->events[1].time, 0.75f);
+    EXPECT_TRUE(raise->loop) << "model clips loop unless told";
+
+    const std::string text =
+        nlohmann::json{
+            {"source", model + "#raise"}, {"loop", false}, {"events", {{{"time", 0.5}, {"method", "Ping"}}}}}
+            .dump();
+    const std::string wrapper =
+        GltfBuilder::Write("raise_once.json", std::vector<std::uint8_t>(text.begin(), text.end()));
+    auto clip = eng::AnimationClip::LoadAsset(wrapper);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "raise");
+    EXPECT_FALSE(clip->loop);
+    EXPECT_FLOAT_EQ(clip->length, 1);
+    EXPECT_EQ(clip->curves.size(), raise->curves.size());
+    ASSERT_EQ(clip->events.size(), 1u);
+
+    const std::string controller =
+        nlohmann::json{
+            {"layers", {{{"name", "Base Layer"}, {"states", {{{"name", "Raise"}, {"clip", wrapper}}}}}}}}
+            .dump();
+    const std::string cpath = GltfBuilder::Write(
+        "raise_once.controller.json", std::vector<std::uint8_t>(controller.begin(), controller.end()));
+    eng::GameObject* ghost = LoadGhost(model);
+    ASSERT_NE(ghost, nullptr);
+    auto& anim = ghost->AddComponent<eng::Animator>();
+    anim.SetController(cpath);
+    RunFor(3);
+    EXPECT_EQ(ghost->GetComponent<modeltest::Pinger>()->pings, 1) << "once: the clip does not loop";
+    EXPECT_FLOAT_EQ(ghost->FindPath("Armature/Root/Bone")->transform().LocalPosition().y, 3)
+        << "held at the end";
+}
+
+}  // namespace
