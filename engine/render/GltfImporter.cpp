@@ -23,17 +23,18 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// Mirroring x: points and directions negate x; rotations keep x and negate y and z; a matrix M
-// becomes S M S with S = diag(-1, 1, 1, 1).
+// Mirroring z, as for OBJ files: points and directions negate z; rotations negate x and y; a
+// matrix M becomes S M S with S = diag(1, 1, -1, 1). The models are authored with their front along
+// glTF's -z, which lands on our forward (+z), their right staying +x.
 Vector3 MirrorPoint(const float* v) {
-    return {-v[0], v[1], v[2]};
+    return {v[0], v[1], -v[2]};
 }
 Quaternion MirrorRotation(const float* v) {  // v is x, y, z, w
-    return Quaternion(v[3], v[0], -v[1], -v[2]);
+    return Quaternion(v[3], -v[0], -v[1], v[2]);
 }
 Matrix4 MirrorMatrix(const Matrix4& m) {
     Matrix4 s(1);
-    s[0][0] = -1;
+    s[2][2] = -1;
     return s * m * s;
 }
 
@@ -232,7 +233,7 @@ private:
                 m = MirrorMatrix(m);
                 node.position = Vector3(m[3]);
                 Vector3 s(glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2])));
-                if (glm::determinant(glm::mat3(m)) < 0) s.x = -s.x;
+                if (glm::determinant(glm::mat3(m)) < 0) s.z = -s.z;
                 node.scale = s;
                 const glm::mat3 r{Vector3(m[0]) / (s.x != 0 ? s.x : 1), Vector3(m[1]) / (s.y != 0 ? s.y : 1),
                                   Vector3(m[2]) / (s.z != 0 ? s.z : 1)};
@@ -602,7 +603,7 @@ private:
                 const bool translation = ch.target_path == "translation";
                 const AnimProperty first = translation ? AnimProperty::PositionX : AnimProperty::ScaleX;
                 for (int axis = 0; axis < 3; ++axis) {
-                    const float sign = translation && axis == 0 ? -1.0f : 1.0f;
+                    const float sign = translation && axis == 2 ? -1.0f : 1.0f;
                     std::vector<Keyframe> kf(keys);
                     for (size_t k = 0; k < keys; ++k) {
                         kf[k].time = times[k][0];

@@ -9,7 +9,8 @@ namespace eng {
 class ModelAsset;
 
 // Turns glTF 2.0 bytes (binary .glb or JSON .gltf) into a ModelAsset: right-handed glTF is
-// mirrored along x into our left-handed space, so the asset's front (+z in glTF) stays our forward.
+// mirrored along z into our left-handed space, as OBJ files are (a front authored along glTF's -z
+// becomes our forward, +z).
 // Every index and accessor is checked against what the file holds before anything is read;
 // the first fault fails the whole model with a message naming it.
 class GltfImporter {

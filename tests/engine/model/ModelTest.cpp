@@ -37,8 +37,8 @@ TEST_F(ModelTest, NodeTreeBecomesNamedObjectsFoundByPath) {
     ASSERT_NE(muzzle, nullptr);
     EXPECT_EQ(muzzle->Parent()->Name(), "Bone");
     EXPECT_EQ(ghost->FindDeepChild("Muzzle"), muzzle);
-    // Mirrored into our space; straight up is unchanged.
-    ExpectNear(muzzle->transform().Position(), {10, 1.5f, 0});
+    // Mirrored into our space along z.
+    ExpectNear(muzzle->transform().Position(), {10, 1.5f, -0.25f});
     EXPECT_NE(muzzle->GetComponent<eng::BoxCollider>(), nullptr) << "scene overrides reach model nodes";
     auto* body = ghost->FindPath("Armature/Body");
     ASSERT_NE(body, nullptr);
@@ -72,13 +72,13 @@ TEST_F(ModelTest, SkinnedVertexAtAKnownPose) {
     ASSERT_NE(ghost, nullptr);
     auto* skinned = ghost->FindPath("Armature/Body")->GetComponent<eng::SkinnedMeshRenderer>();
     eng::Transform& bone = ghost->FindPath("Armature/Root/Bone")->transform();
-    // At rest the mesh sits as authored, mirrored along x and carried to the object.
-    ExpectNear(skinned->SkinnedVertices()[0], {9, 1, 0});
+    // At rest the mesh sits as authored (z = 0 is unchanged by the mirror), carried to the object.
+    ExpectNear(skinned->SkinnedVertices()[0], {11, 1, 0});
 
-    // Bone turned 90 degrees about z. The vertex, (-1, 0, 0) from the bone, turns to (0, -1, 0),
-    // which puts it at the root: (0, 0, 0). Half on each joint: (-0.5, 0.5, 0), plus the object's x.
+    // Bone turned 90 degrees about z. The vertex, (1, 0, 0) from the bone, turns to (0, 1, 0),
+    // which puts it at (0, 2, 0). Half on each joint: (0.5, 1.5, 0), plus the object's x.
     bone.SetLocalRotation(eng::Quat::AngleAxis(90, {0, 0, 1}));
-    const eng::Vector3 want(9.5f, 0.5f, 0);
+    const eng::Vector3 want(10.5f, 1.5f, 0);
     ExpectNear(skinned->SkinnedVertices()[0], want);
     // Wholly on the bone, 1 m above it: (0, 1, 0) turns to (-1, 0, 0), so (-1, 1, 0).
     ExpectNear(skinned->SkinnedVertices()[2], {9, 1, 0});
@@ -101,7 +101,7 @@ TEST_F(ModelTest, SkinnedVertexAtAKnownPose) {
 struct SampleCase {
     const char* clip;
     float time;
-    float x;  // Bone's local x (ours: the file's x negated)
+    float x;  // Bone's local x (the mirror leaves x alone)
 };
 
 TEST_F(ModelTest, ClipsSampleBetweenKeysAsTheirInterpolationSays) {
@@ -109,9 +109,9 @@ TEST_F(ModelTest, ClipsSampleBetweenKeysAsTheirInterpolationSays) {
     ASSERT_TRUE(model);
     // Cubic at s = 0.25 with p0 0, out-tangent 4, p1 2, in-tangent -2 over one second:
     // h10 * 4 + h01 * 2 + h11 * -2 = 0.140625 * 4 + 0.15625 * 2 - 0.046875 * -2 = 0.96875.
-    const SampleCase cases[] = {{"lin", 0.25f, -0.5f}, {"lin", 0.75f, -1.5f}, {"step", 0.25f, 0},
-                                {"step", 0.99f, 0},    {"step", 1, -2},       {"cubic", 0.25f, -0.96875f},
-                                {"cubic", 1, -2},      {"lin", 3, -2}};
+    const SampleCase cases[] = {{"lin", 0.25f, 0.5f}, {"lin", 0.75f, 1.5f}, {"step", 0.25f, 0},
+                                {"step", 0.99f, 0},   {"step", 1, 2},       {"cubic", 0.25f, 0.96875f},
+                                {"cubic", 1, 2},      {"lin", 3, 2}};
     for (const auto& c : cases) {
         auto clip = model->FindClip(c.clip);
         ASSERT_TRUE(clip) << c.clip;
@@ -123,11 +123,11 @@ TEST_F(ModelTest, ClipsSampleBetweenKeysAsTheirInterpolationSays) {
         ASSERT_NE(x, nullptr) << c.clip;
         EXPECT_NEAR(x->curve.Evaluate(c.time), c.x, 1e-5f) << c.clip << " at " << c.time;
     }
-    // Rotations: halfway from straight to 90 degrees about the file's z is 45 about our -z.
+    // Rotations: halfway from straight to 90 degrees about z (the mirror keeps turns about z).
     auto turn = model->FindClip("wave");
     ASSERT_TRUE(turn);
     const eng::Quaternion q = turn->curves.at(0).rotation.Evaluate(0.25f);
-    EXPECT_NEAR(eng::Quat::Angle(q, eng::Quat::AngleAxis(-45, {0, 0, 1})), 0, 0.01f);
+    EXPECT_NEAR(eng::Quat::Angle(q, eng::Quat::AngleAxis(45, {0, 0, 1})), 0, 0.01f);
 }
 
 TEST_F(ModelTest, CubicRotationsFollowTheirTangents) {
@@ -142,7 +142,7 @@ TEST_F(ModelTest, CubicRotationsFollowTheirTangents) {
     auto model = eng::ModelAsset::LoadAsset(b.SaveText("cubic_turn.gltf"));
     ASSERT_TRUE(model);
     const eng::Quaternion q = model->FindClip("turnB")->curves.at(0).rotation.Evaluate(0.5f);
-    EXPECT_NEAR(eng::Quat::Angle(q, eng::Quat::AngleAxis(-45, {0, 0, 1})), 0, 0.01f);
+    EXPECT_NEAR(eng::Quat::Angle(q, eng::Quat::AngleAxis(45, {0, 0, 1})), 0, 0.01f);
 }
 
 TEST_F(ModelTest, AnimatorPlaysSkeletalClipsOnTheJoints) {
@@ -150,8 +150,9 @@ TEST_F(ModelTest, AnimatorPlaysSkeletalClipsOnTheJoints) {
     ASSERT_NE(ghost, nullptr);
     RunFor(0.48f);
     const eng::Transform& bone = ghost->FindPath("Armature/Root/Bone")->transform();
-    EXPECT_NEAR(bone.LocalPosition().x, -1.0f, 0.03f);
+    EXPECT_NEAR(bone.LocalPosition().x, 1.0f, 0.03f);
     EXPECT_FLOAT_EQ(bone.LocalPosition().y, 1);
+    EXPECT_NEAR(bone.LocalPosition().z, -0.5f, 0.02f) << "the file's z is mirrored";
 }
 
 TEST_F(ModelTest, CrossFadeBlendsJointRotations) {
@@ -164,11 +165,11 @@ TEST_F(ModelTest, CrossFadeBlendsJointRotations) {
     engine.Step(kDt);
     RunFor(0.24f);
     ASSERT_TRUE(anim->IsInTransition());
-    // A quarter second into a half-second fade: halfway between straight and -90 about z.
-    EXPECT_NEAR(eng::Quat::Angle(bone.LocalRotation(), eng::Quat::AngleAxis(-45, {0, 0, 1})), 0, 3.0f);
+    // A quarter second into a half-second fade: halfway between straight and 90 about z.
+    EXPECT_NEAR(eng::Quat::Angle(bone.LocalRotation(), eng::Quat::AngleAxis(45, {0, 0, 1})), 0, 3.0f);
     RunFor(0.5f);
     EXPECT_TRUE(anim->IsInState("turnB"));
-    EXPECT_NEAR(eng::Quat::Angle(bone.LocalRotation(), eng::Quat::AngleAxis(-90, {0, 0, 1})), 0, 0.01f);
+    EXPECT_NEAR(eng::Quat::Angle(bone.LocalRotation(), eng::Quat::AngleAxis(90, {0, 0, 1})), 0, 0.01f);
 }
 
 TEST_F(ModelTest, ClipEventFiresOncePerLoop) {
@@ -196,8 +197,8 @@ TEST_F(ModelTest, HitBoxOnABoneFollowsItHeadless) {
     };
     EXPECT_NE(hits(1.5f), nullptr);
     RunFor(0.5f);
-    ExpectNear(muzzle->transform().Position(), {10, 2.5f, 0}, 0.05f);
-    ExpectNear(flash.transform().Position(), {10, 2.5f, 0.25f}, 0.05f);
+    ExpectNear(muzzle->transform().Position(), {10, 2.5f, -0.25f}, 0.05f);
+    ExpectNear(flash.transform().Position(), {10, 2.5f, 0}, 0.05f);
     EXPECT_EQ(hits(1.5f), nullptr);
     EXPECT_EQ(hits(2.5f), muzzle->GetComponent<eng::BoxCollider>());
 }

@@ -12,7 +12,7 @@ GltfBuilder Rig() {
     b.Node({{"name", "Armature"}});
     b.Node({{"name", "Root"}}, kArmature);
     b.Node({{"name", "Bone"}, {"translation", {0, 1, 0}}}, kRoot);
-    b.Node({{"name", "Muzzle"}, {"translation", {0, 0.5, 0}}}, kBone);
+    b.Node({{"name", "Muzzle"}, {"translation", {0, 0.5, 0.25}}}, kBone);
     const int positions = b.Floats({1, 1, 0, 0, 0, 0, 0, 2, 0, 1, 0, 0}, "VEC3");
     const int normals = b.Floats({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}, "VEC3");
     const int joints = b.UShorts({0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, "VEC4");
@@ -31,7 +31,7 @@ GltfBuilder Rig() {
     b.doc["skins"] = {{{"name", "Skin"}, {"joints", {kRoot, kBone}}, {"inverseBindMatrices", ibm}}};
 
     const int t01 = b.Floats({0, 1}, "SCALAR");
-    const int slide = b.Floats({0, 1, 0, 2, 1, 0}, "VEC3");
+    const int slide = b.Floats({0, 1, 0, 2, 1, 1}, "VEC3");
     // Per key: in-tangent, value, out-tangent.
     const int slideCubic = b.Floats({0, 0, 0, 0, 1, 0, 4, 0, 0, -2, 0, 0, 2, 1, 0, 0, 0, 0}, "VEC3");
     const float h = std::sqrt(0.5f);

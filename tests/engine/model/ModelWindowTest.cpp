@@ -32,8 +32,8 @@ int PinLoaded(dl_phdr_info* info, size_t, void*) {
     return 0;
 }
 
-// A single-sided glowing quad, facing -z and wound counter-clockwise as glTF wants, wholly on a
-// bone that the file turns 90 degrees about z around (0, 1, 0).
+// A single-sided glowing quad, facing +z and wound counter-clockwise as glTF wants (mirrored, it
+// faces our -z, the camera), wholly on a bone that the file turns 90 degrees about z around (0, 1, 0).
 GltfBuilder BentQuad() {
     GltfBuilder b;
     b.Node({{"name", "Root"}});
@@ -41,7 +41,7 @@ GltfBuilder BentQuad() {
     const int pos = b.Floats({-0.2f, 1.5f, 0, 0.2f, 1.5f, 0, 0.2f, 2.5f, 0, -0.2f, 2.5f, 0}, "VEC3");
     const int joints = b.UShorts({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
     const int weights = b.Floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
-    const int idx = b.UShorts({0, 2, 1, 0, 3, 2}, "SCALAR", true);
+    const int idx = b.UShorts({0, 1, 2, 0, 2, 3}, "SCALAR", true);
     b.doc["materials"] = {
         {{"pbrMetallicRoughness", {{"baseColorFactor", {0, 0, 0, 1}}}}, {"emissiveFactor", {1, 1, 1}}}};
     b.doc["meshes"] = {{{"primitives",
@@ -94,12 +94,12 @@ TEST(ModelWindowTest, GpuSkinningBendsTheMeshWhereTheCpuSays) {
         const std::uint8_t* p = &px[(static_cast<size_t>(sy) * w + sx) * 4];
         return (p[0] + p[1] + p[2]) / 3;
     };
-    // The CPU says where the quad went: its centre, turned about the bone, in our mirrored space.
+    // The CPU says where the quad went: its centre (0, 2) turned about the bone at (0, 1).
     auto* r = holder.FindPath("Quad")->GetComponent<eng::SkinnedMeshRenderer>();
     const auto v = r->SkinnedVertices();
     ASSERT_EQ(v.size(), 4u);
     const eng::Vector3 centre = (v[0] + v[1] + v[2] + v[3]) * 0.25f;
-    EXPECT_NEAR(centre.x, 1, 1e-4f);
+    EXPECT_NEAR(centre.x, -1, 1e-4f);
     EXPECT_NEAR(centre.y, 1, 1e-4f);
     EXPECT_GT(luma(centre), 200) << "the bent quad shows, front face towards the camera";
     EXPECT_LT(luma({0, 2, 0}), 20) << "nothing left where the quad was at rest";
