@@ -1,5 +1,8 @@
 #include "engine/render/ModelAsset.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -37,6 +40,60 @@ std::shared_ptr<AnimationClip> ClipInModel(const std::string& file, const std::s
 
 const bool g_ClipsRegistered = (AnimationClip::SetSubAssetLoader(&ClipInModel), true);
 
+// NAME.clips.json beside a model: {"Attack": {"length": 1.5, "loop": false, "events": {"Kill": 0.9}}}.
+// A wrong entry is reported and skipped; the model loads either way.
+void ApplyClipSettings(ModelAsset& model, const nlohmann::json& doc, const std::string& file) {
+    if (!doc.is_object()) {
+        Log::Error("{}: expected an object of clip names", file);
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        auto clip = model.FindClip(it.key());
+        const auto& v = it.value();
+        if (!clip) {
+            Log::Error("{}: {}: the model has no such clip", file, it.key());
+            continue;
+        }
+        if (!v.is_object()) {
+            Log::Error("{}: {}: expected {{\"length\", \"loop\", \"events\"}}", file, it.key());
+            continue;
+        }
+        if (auto l = v.find("length"); l != v.end()) {
+            if (l->is_number() && l->get<float>() >= 0 && std::isfinite(l->get<float>()))
+                clip->length = l->get<float>();
+            else
+                Log::Error("{}: {}: length: expected seconds, 0 or more", file, it.key());
+        }
+        if (auto l = v.find("loop"); l != v.end()) {
+            if (l->is_boolean())
+                clip->loop = l->get<bool>();
+            else
+                Log::Error("{}: {}: loop: expected true or false", file, it.key());
+        }
+        auto e = v.find("events");
+        if (e == v.end()) continue;
+        if (!e->is_object()) {
+            Log::Error("{}: {}: events: expected {{\"Method\": seconds}}", file, it.key());
+            continue;
+        }
+        clip->events.clear();
+        for (auto m = e->begin(); m != e->end(); ++m) {
+            const std::vector<nlohmann::json> times =
+                m->is_array() ? m->get<std::vector<nlohmann::json>>() : std::vector<nlohmann::json>{*m};
+            for (const auto& t : times) {
+                if (!t.is_number() || t.get<float>() < 0 || t.get<float>() > clip->length + 1e-4f) {
+                    Log::Error("{}: {}: events.{}: expected a time within the clip (0 to {})", file, it.key(),
+                               m.key(), clip->length);
+                    continue;
+                }
+                clip->events.push_back({std::min(t.get<float>(), clip->length), m.key()});
+            }
+        }
+        std::stable_sort(clip->events.begin(), clip->events.end(),
+                         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<ModelAsset> ModelAsset::FromMemory(const std::uint8_t* data, std::size_t size,
@@ -68,6 +125,15 @@ std::shared_ptr<ModelAsset> ModelAsset::LoadAsset(const std::string& path, std::
     if (!model) return fail(err);
     model->path = path;
     for (auto& clip : model->clips) clip->SetAssetPath(path + "#" + clip->name);
+    const size_t dot = path.find_last_of('.');
+    const std::string sidecar = (dot == std::string::npos ? path : path.substr(0, dot)) + ".clips.json";
+    if (std::filesystem::exists(Resources::FullPath(sidecar))) {
+        std::string why;
+        if (auto doc = Resources::ReadJson(sidecar, &why))
+            ApplyClipSettings(*model, *doc, Resources::FullPath(sidecar));
+        else
+            Log::Error("{}", why);
+    }
     cache[path] = model;
     return model;
 }

@@ -53,7 +53,9 @@ public:
     std::vector<std::string> nodePaths;
 
     // A path under content/; loaded once and kept. Null with the file and the fault in `error`
-    // (or, without one, in the log) when the file cannot be used.
+    // (or, without one, in the log) when the file cannot be used. NAME.clips.json beside it, when
+    // there is one, sets its clips' lengths, loop flags and events:
+    //   {"Attack": {"length": 1.5, "loop": false, "events": {"Kill": 0.9}}}
     static std::shared_ptr<ModelAsset> LoadAsset(const std::string& path, std::string* error = nullptr);
     // Reads a whole file's bytes; `origin` names it in messages, `baseDir` is where a .gltf's
     // external buffers and images are looked up (empty: none allowed).

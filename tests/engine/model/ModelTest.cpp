@@ -248,3 +248,31 @@ TEST_F(ModelTest, ClipFileWrapsAModelClipWithItsOwnEventsAndLoopFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelTest, ClipSettingsBesideTheModelSetLoopLengthAndEvents) {
+    const std::string model = Rig().SaveGlb("rig_sidecar.glb");
+    const std::string settings =
+        R"({ "raise": { "loop": false, "events": { "Ping": 0.5, "Pong": [0.2, 0.9] } },
+                                      "wave": { "length": 2 },
+                                      "missing": { "loop": true },
+                                      "lin": { "events": { "Late": 5 } } })";
+    modeltest::GltfBuilder::Write("rig_sidecar.clips.json",
+                                  std::vector<std::uint8_t>(settings.begin(), settings.end()));
+    eng::LogCapture log;
+    auto asset = eng::ModelAsset::LoadAsset(model);
+    ASSERT_TRUE(asset) << "a bad entry does not cost the model";
+    auto raise = asset->FindClip("raise");
+    EXPECT_FALSE(raise->loop);
+    ASSERT_EQ(raise->events.size(), 3u);
+    EXPECT_EQ(raise->events[0].method, "Pong");
+    EXPECT_EQ(raise->events[1].method, "Ping");
+    EXPECT_FLOAT_EQ(asset->FindClip("wave")->length, 2);
+    EXPECT_TRUE(asset->FindClip("wave")->loop);
+    EXPECT_TRUE(log.Contains("rig_sidecar.clips.json: missing: the model has no such clip"));
+    EXPECT_TRUE(log.Contains("rig_sidecar.clips.json: lin: events.Late: expected a time within the clip"));
+    EXPECT_TRUE(asset->FindClip("lin")->events.empty());
+}
+
+}  // namespace
