@@ -7,15 +7,18 @@
 #include <filesystem>
 
 #include "GltfBuilder.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/DesktopBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Model.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/XvfbDisplay.h"  // tests/engine/render: the private X display
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 
 // Mesa keeps a few allocations for the whole process (see the render tests).
@@ -103,6 +106,125 @@ TEST(ModelWindowTest, GpuSkinningBendsTheMeshWhereTheCpuSays) {
     EXPECT_NEAR(centre.y, 1, 1e-4f);
     EXPECT_GT(luma(centre), 200) << "the bent quad shows, front face towards the camera";
     EXPECT_LT(luma({0, 2, 0}), 20) << "nothing left where the quad was at rest";
+}
+
+// The shipped models in a window: the ghost caught in a flashlight, the first-person arms holding
+// the pistol. GLOAMWICK_RENDER_SHOTS=dir keeps the pictures for a look.
+class ShippedModelWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(eng::Resources::FullPath("models/ghost.glb")))
+            GTEST_SKIP() << "no shipped models yet";
+        if (!m_X.Ok()) GTEST_SKIP() << m_X.Reason();
+        m_Backend = eng::CreateDesktopBackend();
+        ASSERT_TRUE(m_Backend);
+        std::string error;
+        ASSERT_TRUE(m_Backend->Open({}, &error)) << error;
+        dl_iterate_phdr(&PinLoaded, nullptr);
+        engine.Scenes().CreateEmpty("Shipped");
+    }
+    void TearDown() override {
+        if (m_Backend) m_Backend->Close();
+    }
+    eng::Camera& CameraAt(eng::Vector3 at, eng::Vector3 lookAt) {
+        eng::GameObject& cam = eng::CreateObject("Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetPosition(at);
+        cam.transform().LookAt(lookAt);
+        auto& c = cam.AddComponent<eng::Camera>();
+        c.backgroundColor = eng::Color::Black();
+        c.nearClipPlane = 0.05f;
+        // The flashlight, held at the eye.
+        auto& l = cam.AddComponent<eng::Light>();
+        l.type = eng::LightType::Spot;
+        l.range = 12;
+        l.intensity = 2;
+        l.spotAngle = 40;
+        return c;
+    }
+    void Animate(eng::GameObject& o, const std::string& model, const std::string& clip) {
+        const std::string text =
+            nlohmann::json{
+                {"layers",
+                 {{{"name", "Base Layer"}, {"states", {{{"name", clip}, {"clip", model + "#" + clip}}}}}}}}
+                .dump();
+        const std::string path = GltfBuilder::Write(clip + ".controller.json",
+                                                    std::vector<std::uint8_t>(text.begin(), text.end()));
+        ASSERT_TRUE(o.AddComponent<eng::Animator>().SetController(path));
+    }
+    // Mean brightness of the middle of the picture and of its left and right edges.
+    struct Picture {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> px;
+        float Mean(int x0, int y0, int x1, int y1) const {
+            double sum = 0;
+            int n = 0;
+            for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+                for (int x = std::max(0, x0); x < std::min(w, x1); ++x, ++n) {
+                    const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+                    sum += (p[0] + p[1] + p[2]) / 3.0;
+                }
+            return n ? static_cast<float>(sum / n) : 0;
+        }
+    };
+    Picture Shot(const std::string& name) {
+        for (int i = 0; i < 20; ++i) {
+            m_Backend->PumpEvents();
+            engine.Step(1.0f / 60);
+            m_Backend->Present();
+        }
+        const std::string path = (std::filesystem::temp_directory_path() / name).string();
+        Picture p;
+        EXPECT_TRUE(m_Backend->Screenshot(path));
+        EXPECT_TRUE(eng::PngFile::Read(path, p.w, p.h, p.px));
+        if (const char* keep = std::getenv("GLOAMWICK_RENDER_SHOTS"))
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(path);
+        return p;
+    }
+    XvfbDisplay m_X;
+    eng::Engine engine;
+    std::unique_ptr<eng::DesktopBackend> m_Backend;
+};
+
+TEST_F(ShippedModelWindowTest, GhostInTheFlashlight) {
+    CameraAt({0, 1.4f, -3.2f}, {0, 1.1f, 0});
+    eng::GameObject& ghost = eng::CreateObject("Ghost");
+    ghost.transform().SetEulerAngles({0, 180, 0});  // facing the camera
+    ASSERT_TRUE(ghost.AddComponent<eng::Model>().SetModel("models/ghost.glb"));
+    Animate(ghost, "models/ghost.glb", "Idle");
+    const Picture p = Shot("gloamwick-ghost-flashlight.png");
+    const float middle = p.Mean(p.w * 2 / 5, p.h / 4, p.w * 3 / 5, p.h * 3 / 4);
+    const float edges = (p.Mean(0, 0, p.w / 10, p.h) + p.Mean(p.w * 9 / 10, 0, p.w, p.h)) / 2;
+    EXPECT_GT(middle, 25) << "the lit figure";
+    EXPECT_GT(middle, edges * 3 + 5) << "against the dark around it";
+}
+
+TEST_F(ShippedModelWindowTest, ArmsHoldThePistol) {
+    CameraAt({0, 1.6f, 0}, {0, 1.6f, 1});
+    eng::GameObject& arms = eng::CreateObject("Arms");
+    arms.transform().SetPosition({0, 1.6f, 0});
+    ASSERT_TRUE(arms.AddComponent<eng::Model>().SetModel("models/arms.glb"));
+    Animate(arms, "models/arms.glb", "Pistol_Idle");
+    eng::GameObject* socket = arms.FindDeepChild("Socket_R");
+    ASSERT_NE(socket, nullptr);
+    eng::GameObject& pistol = eng::CreateObject("Pistol", socket);
+    ASSERT_TRUE(pistol.AddComponent<eng::Model>().SetModel("models/pistol.glb"));
+    ASSERT_NE(pistol.FindDeepChild("Muzzle"), nullptr);
+    // A lamp beside the player: the flashlight at the eye points past the hands.
+    eng::GameObject& lamp = eng::CreateObject("Lamp");
+    lamp.transform().SetPosition({0.5f, 1.9f, 0.3f});
+    auto& light = lamp.AddComponent<eng::Light>();
+    light.type = eng::LightType::Point;
+    light.range = 3;
+    light.intensity = 1.5f;
+    const Picture p = Shot("gloamwick-arms-pistol.png");
+    // Held low and to the right: the lower right quarter shows them, the upper left stays dark.
+    const float lowerRight = p.Mean(p.w / 2, 0, p.w, p.h / 2);
+    const float upperLeft = p.Mean(0, p.h * 3 / 4, p.w / 4, p.h);
+    EXPECT_GT(lowerRight, 10);
+    EXPECT_GT(lowerRight, upperLeft * 2 + 3);
 }
 
 }  // namespace
