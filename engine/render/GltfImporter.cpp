@@ -6,7 +6,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "engine/anim/AnimationClip.h"
@@ -50,6 +53,45 @@ bool KeepEncoded(tinygltf::Image* image, const int, std::string*, std::string*, 
     image->image.assign(bytes, bytes + std::max(size, 0));
     image->width = image->height = image->component = 0;
     return true;
+}
+
+// External buffers and images of a .gltf are read from its own folder (and below) only; without
+// a folder, not at all.
+struct Folder {
+    std::filesystem::path base;
+    bool Holds(const std::string& file) const {
+        if (base.empty()) return false;
+        std::error_code ec;
+        const auto full = std::filesystem::weakly_canonical(file, ec);
+        if (ec) return false;
+        const auto rel = full.lexically_relative(base);
+        return !rel.empty() && *rel.begin() != "..";
+    }
+};
+// Found anywhere, so that reading one outside the folder says so rather than "not found".
+bool FileThere(const std::string& file, void* folder) {
+    std::error_code ec;
+    return !static_cast<Folder*>(folder)->base.empty() && std::filesystem::is_regular_file(file, ec);
+}
+std::string AsWritten(const std::string& path, void*) {
+    return path;  // no expansion of ~ or variables
+}
+bool ReadInFolder(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* folder) {
+    if (!static_cast<Folder*>(folder)->Holds(file)) {
+        if (err) *err += file + ": outside the model's folder\n";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (err) *err += file + ": cannot be read\n";
+        return false;
+    }
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+bool NeverWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err += "models are never written\n";
+    return false;
 }
 
 struct Failure {
@@ -740,6 +782,12 @@ std::shared_ptr<ModelAsset> GltfImporter::Import(const std::uint8_t* data, std::
     tinygltf::Model model;
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&KeepEncoded, nullptr);
+    Folder folder;
+    if (!baseDir.empty()) {
+        std::error_code ec;
+        folder.base = std::filesystem::weakly_canonical(baseDir, ec);
+    }
+    loader.SetFsCallbacks({&FileThere, &AsWritten, &ReadInFolder, &NeverWrite, &folder});
     std::string err, warn;
     bool ok = false;
     const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;

@@ -1,5 +1,6 @@
 #include "engine/render/Model.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -70,6 +71,9 @@ void Model::SetModel(std::shared_ptr<ModelAsset> asset) {
         m_Built.emplace_back(o);
         if (o->ActiveInHierarchy()) ActivateTree(*o);
     }
+    // An animator that already found its joints must find the new ones.
+    if (owner.ActiveInHierarchy())
+        if (auto* a = owner.GetComponent<Animator>()) a->Rebind();
 }
 
 std::vector<GameObject*> Model::Built() const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -156,6 +157,32 @@ TEST(DamagedModels, NeverReadOutOfBounds) {
             EXPECT_FALSE(error.empty());
     }
     EXPECT_GT(loaded, 0) << "some flips land in harmless places";
+}
+
+}  // namespace
+
+namespace {
+
+// A .gltf may keep its buffer in a file beside it, but never reach outside its folder.
+TEST(ExternalFiles, ReadBesideTheModelOnly) {
+    GltfBuilder b = Rig();
+    GltfBuilder::Write("rig_external.bin", b.bin);
+    std::filesystem::create_directories(GltfBuilder::TempDir() + "/sub");
+    b.doc["buffers"] = {{{"byteLength", b.bin.size()}, {"uri", "rig_external.bin"}}};
+    std::string error;
+    EXPECT_TRUE(eng::ModelAsset::LoadAsset(b.SaveText("rig_external.gltf"), &error)) << error;
+
+    b.doc["buffers"][0]["uri"] = "../rig_external.bin";
+    const std::string outside = b.SaveText("sub/rig_outside.gltf");
+    EXPECT_FALSE(eng::ModelAsset::LoadAsset(outside, &error));
+    EXPECT_NE(error.find("outside the model's folder"), std::string::npos) << error;
+
+    // From memory with no folder: no file at all.
+    b.doc["buffers"][0]["uri"] = "rig_external.bin";
+    const std::string text = b.Text();
+    EXPECT_FALSE(eng::ModelAsset::FromMemory(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
+                                             "memory.gltf", "", &error));
+    EXPECT_NE(error.find("memory.gltf"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -276,3 +276,22 @@ TEST_F(ModelTest, ClipSettingsBesideTheModelSetLoopLengthAndEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelTest, SwappingTheModelReplacesTheTreeAndTheAnimatorFollows) {
+    eng::GameObject* ghost = LoadGhost(Rig().SaveText("rig.gltf"), {"raise"}, false);
+    ASSERT_NE(ghost, nullptr);
+    eng::Ref<eng::GameObject> oldBone(ghost->FindPath("Armature/Root/Bone"));
+    ASSERT_TRUE(ghost->GetComponent<eng::Model>()->SetModel(Rig().SaveGlb("rig_swapped.glb")));
+    RunFor(0.5f);
+    int armatures = 0;
+    for (const auto& c : ghost->Children()) armatures += c->Name() == "Armature";
+    EXPECT_EQ(armatures, 1) << "the old tree is gone";
+    eng::GameObject* bone = ghost->FindPath("Armature/Root/Bone");
+    ASSERT_NE(bone, nullptr);
+    EXPECT_FALSE(oldBone) << "freed";
+    EXPECT_GT(bone->transform().LocalPosition().y, 1.5f) << "the clip moves the new joints";
+}
+
+}  // namespace

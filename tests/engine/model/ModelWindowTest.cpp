@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "GltfBuilder.h"
 #include "engine/anim/Animator.h"
@@ -115,7 +116,8 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists(eng::Resources::FullPath("models/ghost.glb")))
             GTEST_SKIP() << "no shipped models yet";
-        if (!m_X.Ok()) GTEST_SKIP() << m_X.Reason();
+        m_X.emplace();  // only when there is something to show
+        if (!m_X->Ok()) GTEST_SKIP() << m_X->Reason();
         m_Backend = eng::CreateDesktopBackend();
         ASSERT_TRUE(m_Backend);
         std::string error;
@@ -183,7 +185,7 @@ protected:
         std::filesystem::remove(path);
         return p;
     }
-    XvfbDisplay m_X;
+    std::optional<XvfbDisplay> m_X;
     eng::Engine engine;
     std::unique_ptr<eng::DesktopBackend> m_Backend;
 };
