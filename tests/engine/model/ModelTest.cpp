@@ -17,6 +17,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skinning.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
@@ -292,6 +293,45 @@ TEST_F(ModelTest, SwappingTheModelReplacesTheTreeAndTheAnimatorFollows) {
     ASSERT_NE(bone, nullptr);
     EXPECT_FALSE(oldBone) << "freed";
     EXPECT_GT(bone->transform().LocalPosition().y, 1.5f) << "the clip moves the new joints";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModelTest, TemplateWithAModelTakesOverridesByNodePath) {
+    const std::string model = Rig().SaveText("rig.gltf");
+    const std::string tmpl =
+        nlohmann::json{{"name", "GhostTemplate"},
+                       {"components", {{{"type", "eng::Model"}, {"model", {{"asset", model}}}}}}}
+            .dump();
+    const std::string tpath =
+        GltfBuilder::Write("ghost.template.json", std::vector<std::uint8_t>(tmpl.begin(), tmpl.end()));
+    const nlohmann::json scene = {{"name", "Templates"},
+                                  {"objects",
+                                   {{{"template", tpath},
+                                     {"name", "Placed"},
+                                     {"position", {0, 0, 3}},
+                                     {"overrides",
+                                      {{{"path", "Armature/Root/Bone/Muzzle"},
+                                        {"position", {0, 0.75, 0}},
+                                        {"components", {{{"type", "eng::BoxCollider"}}}}}}}}}}};
+    ASSERT_TRUE(engine.Scenes().LoadFromText(scene.dump(), "templates.json"));
+    engine.Step(kDt);
+    eng::GameObject* placed = eng::GameObject::Find("Placed");
+    ASSERT_NE(placed, nullptr);
+    eng::GameObject* muzzle = placed->FindPath("Armature/Root/Bone/Muzzle");
+    ASSERT_NE(muzzle, nullptr);
+    ExpectNear(muzzle->transform().Position(), {0, 1.75f, 3});
+    EXPECT_NE(muzzle->GetComponent<eng::BoxCollider>(), nullptr);
+
+    // The template itself stays as the file says, and copies of it have their own tree.
+    eng::GameObject* original = eng::Resources::LoadTemplate(tpath);
+    ASSERT_NE(original, nullptr);
+    eng::GameObject* copy = eng::Instantiate(*original, eng::Vector3(5, 0, 0), eng::Quat::Identity());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->FindPath("Armature/Root/Bone/Muzzle")->GetComponent<eng::BoxCollider>(), nullptr);
+    ExpectNear(copy->FindPath("Armature/Root/Bone/Muzzle")->transform().Position(), {5, 1.5f, -0.25f});
 }
 
 }  // namespace
