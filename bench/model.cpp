@@ -1,25 +1,34 @@
 // Models: loading a skinned, animated model against tinygltf's own parse of the same bytes (our
-// checks, conversion and image decoding are the overhead), and posing 1, 8 and 64 animated copies
-// per frame (animator, joint transforms and skin matrices). The file is content/models/ghost.glb
-// when it exists, else a generated one of the ghost's budget (6,000 triangles, 31 joints).
+// checks, conversion and image decoding are the overhead); posing 1, 8 and 64 animated copies per
+// frame headless (animator, joint transforms and skin matrices); and whole frames of them drawn under
+// a private Xvfb with Mesa's software GL at 1280x720, against an empty frame. The file is
+// content/models/ghost.glb when it exists, else a generated one of the ghost's budget (6,000
+// triangles, 31 joints).
 #include <benchmark/benchmark.h>
-
+#include <epoxy/gl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../tests/engine/render/XvfbDisplay.h"
 #include "BenchReport.h"
 #include "engine/anim/Animator.h"
+#include "engine/app/DesktopBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelAsset.h"
 #include "engine/render/RenderSystem.h"
@@ -222,36 +231,94 @@ void BM_ModelLoad(benchmark::State& state) {
     }
 }
 
-// Copies of the model each with an animator on its first clip, seen by one camera; a frame is one
-// engine step (animation, joint transforms, the recorded frame with its skin matrices).
+// Copies of the model each with an animator on its first clip, seen by one camera with a
+// flashlight.
+bool BuildGhosts(int count, const std::string& controller) {
+    auto asset = eng::ModelAsset::LoadAsset(File().path);
+    if (!asset || asset->clips.empty()) return false;
+    std::ofstream(controller) << R"({ "layers": [ { "states": [ { "name": "Idle", "clip": ")" << File().path
+                              << "#" << asset->clips.front()->name << R"(" } ] } ] })";
+    eng::GameObject& cam = eng::CreateObject("Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 1.5f, -9});
+    cam.AddComponent<eng::Camera>();
+    auto& light = cam.AddComponent<eng::Light>();
+    light.type = eng::LightType::Spot;
+    light.range = 25;
+    light.spotAngle = 60;
+    for (int i = 0; i < count; ++i) {
+        eng::GameObject& g = eng::CreateObject("Ghost" + std::to_string(i));
+        g.transform().SetPosition({static_cast<float>(i % 8) - 3.5f, 0, static_cast<float>(i / 8)});
+        g.transform().SetEulerAngles({0, 180, 0});
+        g.AddComponent<eng::Model>().SetModel(asset);
+        if (!g.AddComponent<eng::Animator>().SetController(controller)) return false;
+    }
+    return true;
+}
+
+std::string ControllerPath() {
+    return (std::filesystem::temp_directory_path() /
+            ("gloamwick-bench-ghost-" + std::to_string(getpid()) + ".json"))
+        .string();
+}
+
+// A frame is one engine step headless: animation, joint transforms, the recorded frame with its
+// skin matrices.
 void BM_PoseFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     eng::Engine engine;
     engine.Scenes().CreateEmpty("Ghosts");
-    auto asset = eng::ModelAsset::LoadAsset(File().path);
-    if (!asset || asset->clips.empty()) {
-        state.SkipWithError("the model has no clip");
+    if (!BuildGhosts(count, ControllerPath())) {
+        state.SkipWithError("the model or its controller did not load");
         return;
-    }
-    const std::string controller = (std::filesystem::temp_directory_path() /
-                                    ("gloamwick-bench-ghost-" + std::to_string(getpid()) + ".json"))
-                                       .string();
-    std::ofstream(controller) << R"({ "layers": [ { "states": [ { "name": "Idle", "clip": ")" << File().path
-                              << "#" << asset->clips.front()->name << R"(" } ] } ] })";
-    eng::GameObject& cam = eng::CreateObject("Camera");
-    cam.transform().SetPosition({0, 1, -12});
-    cam.AddComponent<eng::Camera>();
-    for (int i = 0; i < count; ++i) {
-        eng::GameObject& g = eng::CreateObject("Ghost" + std::to_string(i));
-        g.transform().SetPosition({static_cast<float>(i % 8) - 3.5f, 0, static_cast<float>(i / 8)});
-        g.AddComponent<eng::Model>().SetModel(asset);
-        auto& a = g.AddComponent<eng::Animator>();
-        if (!a.SetController(controller)) state.SkipWithError("controller did not load");
     }
     engine.Step(1.0f / 60);
     for (auto _ : state) engine.Step(1.0f / 60);
     state.counters["ghosts"] = count;
-    std::filesystem::remove(controller);
+    std::filesystem::remove(ControllerPath());
+}
+
+XvfbDisplay* g_Display = nullptr;
+std::map<int, double> g_GlMedianMs;
+
+void BM_GlFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    if (!g_Display || !g_Display->Ok()) {
+        state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
+        return;
+    }
+    auto backend = eng::CreateDesktopBackend();
+    std::string error;
+    eng::WindowOptions options;
+    options.vsync = false;
+    if (!backend || !backend->Open(options, &error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    {
+        eng::Engine engine;
+        engine.Scenes().CreateEmpty("Ghosts");
+        if (!BuildGhosts(count, ControllerPath()))
+            state.SkipWithError("the model or its controller did not load");
+        for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);  // uploads happen here
+        std::vector<double> ms;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            backend->PumpEvents();
+            engine.Step(1.0f / 60);
+            backend->Present();
+            glFinish();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        if (!ms.empty()) {
+            std::sort(ms.begin(), ms.end());
+            g_GlMedianMs[count] = ms[ms.size() / 2];
+            state.counters["median_ms"] = ms[ms.size() / 2];
+        }
+    }
+    backend->Close();
+    std::filesystem::remove(ControllerPath());
 }
 
 BENCHMARK(BM_TinyGltfParse)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
@@ -263,12 +330,17 @@ BENCHMARK(BM_PoseFrame)
     ->Arg(64)
     ->Unit(benchmark::kMicrosecond)
     ->Apply(bench::Repeated);
+BENCHMARK(BM_GlFrame)->Arg(0)->Arg(1)->Arg(8)->Arg(64)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!bench::BenchReport::Init(argc, argv)) return 1;
+    XvfbDisplay display;
+    g_Display = &display;
     bench::BenchReport reporter;
-    if (!reporter.RunBenchmarks(argc, argv)) return 1;
+    reporter.RunBenchmarks();
+    g_Display = nullptr;
     const auto& f = File();
     const double parse = reporter.Us("BM_TinyGltfParse"), load = reporter.Us("BM_ModelLoad");
     if (parse > 0 && load > 0)
@@ -278,9 +350,13 @@ int main(int argc, char** argv) {
     for (int n : {1, 8, 64}) {
         const double frame = reporter.Us("BM_PoseFrame/" + std::to_string(n));
         if (frame > 0)
-            std::printf("%2d animated copies: frame %.0f us, %.1f us per copy above an empty frame\n", n,
+            std::printf("%2d animated copies, headless: frame %.0f us, %.1f us of CPU pose per copy\n", n,
                         frame, (frame - empty) / n);
     }
+    for (int n : {1, 8, 64})
+        if (g_GlMedianMs.count(n) && g_GlMedianMs.count(0))
+            std::printf("%2d animated copies drawn, 1280x720, Mesa: median frame %.2f ms (empty %.2f ms)\n",
+                        n, g_GlMedianMs[n], g_GlMedianMs[0]);
     if (f.label != "content/models/ghost.glb") std::filesystem::remove(f.path);
     return 0;
 }
