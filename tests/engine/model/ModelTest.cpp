@@ -66,6 +66,10 @@ TEST_F(ModelTest, CopiesBindTheirOwnBones) {
     EXPECT_EQ(skinned->bones[1].get(), &copy->FindPath("Armature/Root/Bone")->transform());
     EXPECT_EQ(copy->FindPath("Armature/Root/Bone/Muzzle/Armature"), nullptr) << "the tree is not built twice";
     EXPECT_EQ(copy->Children().size(), ghost->Children().size());
+    // The copy's model knows its own tree, so swapping it replaces the copy's joints only.
+    const auto built = copy->GetComponent<eng::Model>()->Built();
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0], copy->FindChild("Armature"));
 }
 
 TEST_F(ModelTest, SkinnedVertexAtAKnownPose) {
@@ -217,6 +221,10 @@ TEST_F(ModelTest, ClipFileWrapsAModelClipWithItsOwnEventsAndLoopFlag) {
     ASSERT_EQ(raise->events.size(), 2u);
     EXPECT_FLOAT_EQ(raise->events[1].time, 0.75f);
     EXPECT_TRUE(raise->loop) << "model clips loop unless told";
+    eng::LogCapture log;
+    EXPECT_EQ(eng::AnimationClip::LoadAsset(model + "#raise"), raise);
+    EXPECT_FALSE(eng::AnimationClip::LoadAsset(model + "#fly"));
+    EXPECT_TRUE(log.Contains("no animation named fly (it has: lin, step, cubic, turnA, turnB, raise, wave)"));
 
     const std::string text =
         nlohmann::json{
