@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Skinning.h"
 
@@ -61,6 +62,14 @@ bool SkinnedMeshRenderer::SkinnedSphere(const std::vector<Matrix4>& skin, Vector
 
 const std::vector<Matrix4>* SkinnedMeshRenderer::SkinForFrame(long frame) {
     if (!sharedMesh || !sharedMesh->IsSkinned() || bones.empty()) return nullptr;
+    if (bones.size() > static_cast<size_t>(Skinning::kMaxBones)) {
+        // Made in code past what the shader holds (the loader refuses such files): drawn unbent.
+        if (!m_Warned)
+            Log::Error("{}: {} bones, more than the {} the skinned shader holds; drawn unbent",
+                       gameObject().Path(), bones.size(), Skinning::kMaxBones);
+        m_Warned = true;
+        return nullptr;
+    }
     if (frame != m_SkinFrame) {
         ComputeSkinMatrices(m_Skin);
         m_SkinFrame = frame;

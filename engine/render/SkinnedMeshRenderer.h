@@ -39,6 +39,7 @@ public:
 private:
     std::vector<Matrix4> m_Skin;
     long m_SkinFrame = -1;
+    bool m_Warned = false;
 };
 
 }  // namespace eng
