@@ -230,8 +230,15 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     std::shared_ptr<AnimationClip> source;
     if (auto it = j.find("source"); it != j.end()) {
         FieldScope f(ctx, "source");
+        static int nesting = 0;  // a clip that is its own source would recurse for ever
+        struct Nest {
+            Nest() { ++nesting; }
+            ~Nest() { --nesting; }
+        } nest;
         if (!it->is_string())
             ctx.Error("expected a clip path");
+        else if (nesting > 8)
+            ctx.Error("sources nested too deeply (a clip that is its own source?)");
         else if (!(source = LoadAsset(animjson::ReferencedPath(it->get<std::string>(), ctx))))
             ctx.Error("cannot load clip " + it->get<std::string>());
     }

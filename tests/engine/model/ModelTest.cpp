@@ -240,6 +240,15 @@ TEST_F(ModelTest, ClipFileWrapsAModelClipWithItsOwnEventsAndLoopFlag) {
     EXPECT_EQ(clip->curves.size(), raise->curves.size());
     ASSERT_EQ(clip->events.size(), 1u);
 
+    const std::string self = R"({ "source": "./self_source.json" })";
+    const std::string selfPath =
+        GltfBuilder::Write("self_source.json", std::vector<std::uint8_t>(self.begin(), self.end()));
+    {
+        eng::LogCapture log;
+        EXPECT_FALSE(eng::AnimationClip::LoadAsset(selfPath));
+        EXPECT_TRUE(log.Contains("its own source"));
+    }
+
     const std::string controller =
         nlohmann::json{
             {"layers", {{{"name", "Base Layer"}, {"states", {{{"name", "Raise"}, {"clip", wrapper}}}}}}}}
