@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorOverrideController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -349,6 +350,45 @@ TEST_F(ModelTest, TemplateWithAModelTakesOverridesByNodePath) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->FindPath("Armature/Root/Bone/Muzzle")->GetComponent<eng::BoxCollider>(), nullptr);
     ExpectNear(copy->FindPath("Armature/Root/Bone/Muzzle")->transform().Position(), {5, 1.5f, -0.25f});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModelTest, OverrideControllersAndLayersDriveJoints) {
+    const std::string model = Rig().SaveText("rig.gltf");
+    eng::GameObject* ghost = LoadGhost(model, {}, false);
+    ASSERT_NE(ghost, nullptr);
+    const eng::Transform& bone = ghost->FindPath("Armature/Root/Bone")->transform();
+
+    // An override controller swaps a model clip for another.
+    auto base = eng::AnimatorController::LoadAsset(
+        modeltest::ControllerFile("turn_base.controller.json", model, {"turnA"}));
+    ASSERT_TRUE(base);
+    auto over = std::make_shared<eng::AnimatorOverrideController>(base);
+    over->ApplyOverrides(
+        {{eng::AnimationClip::LoadAsset(model + "#turnA"), eng::AnimationClip::LoadAsset(model + "#turnB")}});
+    auto& anim = ghost->AddComponent<eng::Animator>();
+    anim.controller = over;
+    RunFor(0.1f);
+    EXPECT_NEAR(eng::Quat::Angle(bone.LocalRotation(), eng::Quat::AngleAxis(90, {0, 0, 1})), 0, 0.01f);
+
+    // Two layers, the upper at half weight: "lin" slides the bone, "raise" lifts it.
+    const std::string layered =
+        nlohmann::json{
+            {"layers",
+             {{{"name", "Base Layer"}, {"states", {{{"name", "Slide"}, {"clip", model + "#lin"}}}}},
+              {{"name", "Upper"},
+               {"weight", 0.5},
+               {"states", {{{"name", "Lift"}, {"clip", model + "#raise"}}}}}}}}
+            .dump();
+    anim.SetController(GltfBuilder::Write("layered.controller.json",
+                                          std::vector<std::uint8_t>(layered.begin(), layered.end())));
+    anim.Rebind();
+    RunFor(0.5f);
+    // At 0.5 s "lin" holds (1, 1, -0.5) and "raise" (0, 2, 0); halfway between them.
+    ExpectNear(bone.LocalPosition(), {0.5f, 1.5f, -0.25f}, 0.03f);
 }
 
 }  // namespace
