@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "GltfBuilder.h"
@@ -107,6 +109,91 @@ TEST(ModelWindowTest, GpuSkinningBendsTheMeshWhereTheCpuSays) {
     EXPECT_NEAR(centre.y, 1, 1e-4f);
     EXPECT_GT(luma(centre), 200) << "the bent quad shows, front face towards the camera";
     EXPECT_LT(luma({0, 2, 0}), 20) << "nothing left where the quad was at rest";
+}
+
+// A quad facing the camera whose normal map tilts every normal by 45 degrees towards the texture's
+// +u (red) or +v (green), lit by a sun grazing along that way: lit only if the tangents and their
+// handedness follow the texture. Without the map the quad faces away from that sun.
+struct TiltCase {
+    const char* name;
+    std::uint8_t r, g;          // the normal map's one pixel (blue 0.7)
+    eng::Vector3 lightTravels;  // the sun's direction of travel
+};
+
+GltfBuilder TiltedQuad(const TiltCase* tilt) {
+    GltfBuilder b;
+    const int pos = b.Floats({-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0}, "VEC3");
+    const int nrm = b.Floats({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}, "VEC3");
+    const int uv = b.Floats({0, 1, 1, 1, 1, 0, 0, 0}, "VEC2");
+    const int idx = b.UShorts({0, 1, 2, 0, 2, 3}, "SCALAR", true);
+    nlohmann::json material = {
+        {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"roughnessFactor", 1}}}};
+    if (tilt) {
+        const std::string png = GltfBuilder::TempDir() + "/tilt.png";
+        EXPECT_TRUE(eng::PngFile::Write(png, 1, 1, {tilt->r, tilt->g, 217, 255}));
+        std::ifstream in(png, std::ios::binary);
+        const int view = b.Bytes({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        b.doc["images"] = {{{"bufferView", view}, {"mimeType", "image/png"}}};
+        b.doc["textures"] = {{{"source", 0}}};
+        material["normalTexture"] = {{"index", 0}};
+    }
+    b.doc["materials"] = {material};
+    b.doc["meshes"] = {{{"primitives",
+                         {{{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}, {"TEXCOORD_0", uv}}},
+                           {"indices", idx},
+                           {"material", 0}}}}}};
+    b.Node({{"name", "Quad"}, {"mesh", 0}});
+    return b;
+}
+
+float LitMiddle(const TiltCase& c, bool withMap) {
+    eng::Engine engine;
+    auto backend = eng::CreateDesktopBackend();
+    std::string error;
+    if (!backend || !backend->Open({}, &error)) {
+        ADD_FAILURE() << error;
+        return -1;
+    }
+    dl_iterate_phdr(&PinLoaded, nullptr);
+    engine.Scenes().CreateEmpty("Tilt");
+    eng::GameObject& cam = eng::CreateObject("Camera");
+    cam.transform().SetPosition({0, 0, -3});
+    cam.AddComponent<eng::Camera>().backgroundColor = eng::Color::Black();
+    eng::GameObject& sun = eng::CreateObject("Sun");
+    sun.transform().LookAt(c.lightTravels);
+    sun.AddComponent<eng::Light>().type = eng::LightType::Directional;
+    eng::GameObject& holder = eng::CreateObject("Holder");
+    const std::string file = std::string("tilt_") + c.name + (withMap ? "_map" : "_flat") + ".glb";
+    EXPECT_TRUE(holder.AddComponent<eng::Model>().SetModel(TiltedQuad(withMap ? &c : nullptr).SaveGlb(file)));
+    for (int i = 0; i < 3; ++i) {
+        backend->PumpEvents();
+        engine.Step(1.0f / 60);
+        backend->Present();
+    }
+    const std::string shot =
+        (std::filesystem::temp_directory_path() / ("gloamwick-" + file + ".png")).string();
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    EXPECT_TRUE(backend->Screenshot(shot));
+    EXPECT_TRUE(eng::PngFile::Read(shot, w, h, px));
+    std::filesystem::remove(shot);
+    backend->Close();
+    if (px.empty()) return -1;
+    const std::uint8_t* p = &px[(static_cast<size_t>(h / 2) * w + w / 2) * 4];
+    return (p[0] + p[1] + p[2]) / 3.0f;
+}
+
+TEST(ModelWindowTest, NormalMapsTiltAlongTheTextureAxes) {
+    XvfbDisplay x;
+    if (!x.Ok()) GTEST_SKIP() << x.Reason();
+    // Encoded 0.5 + 0.5 * (0.7, 0, 0.7): tilted towards +u; or towards +v. The quad's +u is our +x
+    // and its +v our +y, so the sun must travel towards -x, or -y.
+    const TiltCase cases[] = {{"u", 217, 128, {-1, 0, 0}}, {"v", 128, 217, {0, -1, 0}}};
+    for (const TiltCase& c : cases) {
+        const float flat = LitMiddle(c, false), mapped = LitMiddle(c, true);
+        EXPECT_LT(flat, 30) << c.name << ": the sun grazes the flat quad";
+        EXPECT_GT(mapped, flat + 60) << c.name << ": the tilted normals face the sun";
+    }
 }
 
 // The shipped models in a window: the ghost caught in a flashlight, the first-person arms holding
