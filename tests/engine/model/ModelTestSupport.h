@@ -16,11 +16,11 @@ namespace modeltest {
 enum RigNode { kArmature = 0, kRoot = 1, kBone = 2, kMuzzle = 3, kBody = 4 };
 
 // A two-joint rig: Armature > Root (joint 0, at the origin) > Bone (joint 1, 1 m up) > Muzzle
-// (0.5 m above the bone, 0.25 m along the file's z), and a skinned mesh "Body" whose first vertex (1, 1, 0) hangs half on each
-// joint. Clips move or turn Bone: "lin", "step" and "cubic" slide it 2 m along x (and "lin" and "step"
-// 1 m along the file's z) over a second;
-// "turnA" holds it straight, "turnB" turned 90 degrees about z; "raise" lifts it 2 m over a second;
-// "wave" loops once a second with a "Ping" event at 0.5 s.
+// (0.5 m above the bone, 0.25 m along the file's z), and a skinned mesh "Body" whose first vertex
+// (1, 1, 0) hangs half on each joint. Clips move or turn Bone over a second: "lin", "step" and
+// "cubic" slide it 2 m along x ("lin" and "step" also 1 m along the file's z); "turnA" holds it
+// straight, "turnB" turned 90 degrees about z; "raise" lifts it 2 m; "wave" loops with a "Ping"
+// event at 0.5 s.
 GltfBuilder Rig();
 
 // Writes a controller with one state per clip name (the first plays), clips from `model`.
