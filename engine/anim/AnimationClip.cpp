@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimAssetFile.h"
 #include "engine/anim/AnimJson.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace eng {
@@ -224,9 +225,29 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
         ctx.Error("expected a clip object");
         return clip;
     }
-    animjson::CheckKeys(j, {"name", "length", "loop", "curves", "events"}, ctx);
-    clip->name = animjson::Text(j, "name", "", ctx);
-    clip->loop = animjson::Flag(j, "loop", false, ctx);
+    animjson::CheckKeys(j, {"name", "length", "loop", "curves", "events", "source"}, ctx);
+    // A clip made elsewhere (a model's animation) that this one takes its curves from.
+    std::shared_ptr<AnimationClip> source;
+    if (auto it = j.find("source"); it != j.end()) {
+        FieldScope f(ctx, "source");
+        static int nesting = 0;  // a clip that is its own source would recurse for ever
+        struct Nest {
+            Nest() { ++nesting; }
+            ~Nest() { --nesting; }
+        } nest;
+        if (!it->is_string())
+            ctx.Error("expected a clip path");
+        else if (nesting > 8)
+            ctx.Error("sources nested too deeply (a clip that is its own source?)");
+        else if (!(source = LoadAsset(animjson::ReferencedPath(it->get<std::string>(), ctx))))
+            ctx.Error("cannot load clip " + it->get<std::string>());
+    }
+    clip->name = animjson::Text(j, "name", source ? source->name : "", ctx);
+    clip->loop = animjson::Flag(j, "loop", source ? source->loop : false, ctx);
+    if (source) {
+        clip->curves = source->curves;
+        if (!j.contains("events")) clip->events = source->events;
+    }
     if (auto it = j.find("curves"); it != j.end()) {
         if (!it->is_array()) {
             FieldScope f(ctx, "curves");
@@ -238,7 +259,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
             }
         }
     }
-    float lastKey = 0;
+    float lastKey = source ? source->length : 0;
     for (const auto& c : clip->curves)
         lastKey = std::max(
             lastKey, c.property == AnimProperty::Rotation ? c.rotation.LastKeyTime() : c.curve.LastKeyTime());
@@ -283,7 +304,22 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     return clip;
 }
 
+namespace {
+AnimationClip::SubAssetLoader g_SubAssetLoader = nullptr;
+}
+
+void AnimationClip::SetSubAssetLoader(SubAssetLoader loader) {
+    g_SubAssetLoader = loader;
+}
+
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::string& path) {
+    if (const size_t hash = path.find('#'); hash != std::string::npos) {
+        if (!g_SubAssetLoader) {
+            Log::Error("{}: clips inside files cannot be loaded here", path);
+            return nullptr;
+        }
+        return g_SubAssetLoader(path.substr(0, hash), path.substr(hash + 1));
+    }
     auto clip = LoadAnimAsset<AnimationClip>(path);
     if (clip && clip->name.empty()) {
         std::string n = path.substr(path.find_last_of('/') + 1);

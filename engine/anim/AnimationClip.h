@@ -49,7 +49,9 @@ struct AnimationEvent {
 // [x, y, z] values), localRotation ([x, y, z] Euler or [x, y, z, w] keys, slerped), active (steps),
 // and "Type.field" for a number or flag field of a registered component. Interpolation: linear
 // (default), smooth or constant. Keys are [time, value] or {"time", "value", "inTangent", "outTangent"}.
-// The length defaults to the last key or event.
+// The length defaults to the last key or event. {"source": "models/ghost.glb#attack", "loop": false,
+// "events": [...]} takes the curves (and length, loop flag and events unless given) of another clip,
+// such as a model's animation.
 class AnimationClip {
 public:
     std::string name;
@@ -65,7 +67,11 @@ public:
     float ClipTime(float stateTime) const;
 
     // Cached per path; null (with the problems in the log) when the file is missing or malformed.
+    // "models/ghost.glb#idle" names a clip inside a model file, found by the sub-asset loader.
     static std::shared_ptr<AnimationClip> LoadAsset(const std::string& path);
+    using SubAssetLoader = std::shared_ptr<AnimationClip> (*)(const std::string& file,
+                                                              const std::string& clip);
+    static void SetSubAssetLoader(SubAssetLoader loader);
     const std::string& AssetPath() const { return m_AssetPath; }
     void SetAssetPath(std::string p) { m_AssetPath = std::move(p); }
 

@@ -10,6 +10,7 @@
 #include "engine/render/GpuSlot.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/Skinning.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -159,6 +160,10 @@ bool GlRenderer::Init(std::string* error) {
     u.dirLightColor = m_Lit.Uniform("u_DirLightColor");
     u.fog = m_Lit.Uniform("u_Fog");
     u.fogColor = m_Lit.Uniform("u_FogColor");
+    u.skinned = m_Lit.Uniform("u_Skinned");
+    u.bones = m_Lit.Uniform("u_Bones");
+    u.normalMap = m_Lit.Uniform("u_NormalMap");
+    u.alphaCutoff = m_Lit.Uniform("u_AlphaCutoff");
 
     auto makeVao = [](unsigned& vao, unsigned& vbo, std::initializer_list<int> sizes) {
         glGenVertexArrays(1, &vao);
@@ -248,13 +253,30 @@ bool GlRenderer::BindMesh(const Mesh& mesh) {
     if (slot.version == mesh.Version()) return true;
     slot.version = mesh.Version();
     const size_t n = mesh.vertices.size();
-    m_Scratch.resize(n * 8);
+    const bool tangents = mesh.tangents.size() == n && n > 0;
+    const bool skinned = mesh.IsSkinned() && mesh.boneWeights.size() == n;
+    const size_t stride = 8 + (tangents ? 4 : 0) + (skinned ? 8 : 0);
+    m_Scratch.resize(n * stride);
     for (size_t i = 0; i < n; ++i) {
-        float* v = &m_Scratch[i * 8];
+        float* v = &m_Scratch[i * stride];
         const Vector3 p = mesh.vertices[i];
         const Vector3 nr = i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0);
         const Vector2 t = i < mesh.uv.size() ? mesh.uv[i] : Vector2(0);
         v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nr.x, v[4] = nr.y, v[5] = nr.z, v[6] = t.x, v[7] = t.y;
+        float* extra = v + 8;
+        if (tangents) {
+            const Vector4 tg = mesh.tangents[i];
+            extra[0] = tg.x, extra[1] = tg.y, extra[2] = tg.z, extra[3] = tg.w;
+            extra += 4;
+        }
+        if (skinned) {
+            const auto& j = mesh.boneIndices[i];
+            const Vector4 w = mesh.boneWeights[i];
+            for (int k = 0; k < 4; ++k) {
+                extra[k] = static_cast<float>(j[static_cast<size_t>(k)]);
+                extra[4 + k] = w[k];
+            }
+        }
     }
     std::vector<std::uint32_t> indices = mesh.Triangles();
     bool bad = false;
@@ -270,10 +292,29 @@ bool GlRenderer::BindMesh(const Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.id3);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
                  GL_STATIC_DRAW);
+    const GLsizei bytes = static_cast<GLsizei>(stride * 4);
+    auto at = [](size_t floats) { return reinterpret_cast<const void*>(floats * 4); };
     for (int a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, at(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes, at(3));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, bytes, at(6));
+    size_t next = 8;
+    if (tangents) {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, bytes, at(next));
+        next += 4;
+    } else {
+        glDisableVertexAttribArray(3);
+    }
+    if (skinned) {
+        glEnableVertexAttribArray(4);
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, bytes, at(next));
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, bytes, at(next + 4));
+    } else {
+        glDisableVertexAttribArray(4);
+        glDisableVertexAttribArray(5);
+    }
     return true;
 }
 
@@ -300,7 +341,13 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
             glUniform3f(u.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
             glUniform4f(u.tilingOffset, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
             glUniform1f(u.smoothness, Mathf::Clamp01(m.smoothness));
-            glUniform1i(u.flags, (m.worldMapping ? 1 : 0) | (m.unlit ? 2 : 0));
+            glUniform1i(u.flags, (m.worldMapping ? 1 : 0) | (m.unlit ? 2 : 0) | (m.normalMap ? 4 : 0));
+            glUniform1f(u.alphaCutoff, m.alphaCutoff);
+            if (m.normalMap) {
+                glActiveTexture(GL_TEXTURE1);
+                BindTexture(m.normalMap.get());
+                glActiveTexture(GL_TEXTURE0);
+            }
             BindTexture(m.mainTexture.get());
             if (m.doubleSided)
                 glDisable(GL_CULL_FACE);
@@ -331,6 +378,18 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
                 glUniform4fv(u.lightDir, d.lightCount, dir);
                 glUniform4fv(u.lightColor, d.lightCount, col);
             }
+        }
+        if (d.bones && d.boneCount > 0) {
+            const int count = std::min(d.boneCount, Skinning::kMaxBones);
+            m_BoneRows.resize(static_cast<size_t>(count) * 12);
+            for (int b = 0; b < count; ++b)
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 4; ++c)
+                        m_BoneRows[static_cast<size_t>(b * 12 + r * 4 + c)] = d.bones[b][c][r];
+            glUniform1i(u.skinned, 1);
+            glUniform4fv(u.bones, count * 3, m_BoneRows.data());
+        } else {
+            glUniform1i(u.skinned, 0);
         }
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &d.model[0][0]);
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
@@ -376,6 +435,7 @@ void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& c
     glUniform3f(u.cameraPos, pass.position.x, pass.position.y, pass.position.z);
     glUniform3f(u.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
     glUniform1i(u.texture, 0);
+    glUniform1i(u.normalMap, 1);
     glActiveTexture(GL_TEXTURE0);
     if (frame.directional >= 0) {
         const FrameLight& d = frame.lights[frame.directional];

@@ -53,7 +53,8 @@ private:
     Program m_Lit, m_Dynamic, m_Lines, m_Overlay;
     struct LitUniforms {
         int model, viewProj, normalMatrix, texture, color, emission, tilingOffset, smoothness, flags, ambient,
-            cameraPos, lightCount, lightPos, lightDir, lightColor, dirLightDir, dirLightColor, fog, fogColor;
+            cameraPos, lightCount, lightPos, lightDir, lightColor, dirLightDir, dirLightColor, fog, fogColor,
+            skinned, bones, normalMap, alphaCutoff;
     } m_LitU{};
     unsigned m_DynamicVao = 0, m_DynamicVbo = 0;
     unsigned m_LineVao = 0, m_LineVbo = 0;
@@ -62,6 +63,7 @@ private:
     int m_TargetW = 0, m_TargetH = 0;
     unsigned m_Context = 0;
     std::vector<float> m_Scratch;
+    std::vector<float> m_BoneRows;
     std::shared_ptr<Texture> m_White;
 };
 

@@ -1,6 +1,11 @@
 #include "engine/render/GlShaders.h"
 
+#include "engine/render/Skinning.h"
+
 namespace eng::GlShaders {
+
+// The lit shader's u_Bones array holds three rows per joint.
+static_assert(Skinning::kMaxBones * 3 == 192);
 
 std::string Source(const char* body, bool es) {
     std::string s = es ? "#version 300 es\n" : "#version 330 core\n";
@@ -26,16 +31,36 @@ const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
+layout(location = 3) in vec4 a_Tangent;
+layout(location = 4) in vec4 a_Joints;
+layout(location = 5) in vec4 a_Weights;
 uniform mat4 u_Model;
 uniform mat4 u_ViewProj;
 uniform mat3 u_NormalMatrix;
+uniform int u_Skinned;
+// Skin matrices as their first three rows (the fourth is always 0 0 0 1): 64 joints in 192
+// vectors, inside what every GLES 3.0 vertex stage holds.
+uniform vec4 u_Bones[192];
 out vec3 v_World;
 out vec3 v_Normal;
+out vec4 v_Tangent;
 out vec2 v_Uv;
+mat4 Bone(float index) {
+    int i = int(index + 0.5) * 3;
+    return transpose(mat4(u_Bones[i], u_Bones[i + 1], u_Bones[i + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
 void main() {
-    vec4 w = u_Model * vec4(a_Position, 1.0);
+    mat4 model = u_Model;
+    mat3 normalMatrix = u_NormalMatrix;
+    if (u_Skinned != 0) {
+        model = Bone(a_Joints.x) * a_Weights.x + Bone(a_Joints.y) * a_Weights.y +
+                Bone(a_Joints.z) * a_Weights.z + Bone(a_Joints.w) * a_Weights.w;
+        normalMatrix = mat3(model);  // joints scale evenly, if at all
+    }
+    vec4 w = model * vec4(a_Position, 1.0);
     v_World = w.xyz;
-    v_Normal = u_NormalMatrix * a_Normal;
+    v_Normal = normalMatrix * a_Normal;
+    v_Tangent = vec4(mat3(model) * a_Tangent.xyz, a_Tangent.w);
     v_Uv = a_Uv;
     gl_Position = u_ViewProj * w;
 }
@@ -44,14 +69,17 @@ void main() {
 const char* const kLitFragment = GLOAM_FOG R"(
 in vec3 v_World;
 in vec3 v_Normal;
+in vec4 v_Tangent;
 in vec2 v_Uv;
 out vec4 o_Color;
 uniform sampler2D u_Texture;
+uniform sampler2D u_NormalMap;
+uniform float u_AlphaCutoff;
 uniform vec4 u_Color;
 uniform vec3 u_Emission;
 uniform vec4 u_TilingOffset;
 uniform float u_Smoothness;
-uniform int u_Flags;  // 1 world mapping, 2 unlit
+uniform int u_Flags;  // 1 world mapping, 2 unlit, 4 normal map
 uniform vec3 u_Ambient;
 uniform vec3 u_CameraPos;
 uniform int u_LightCount;
@@ -82,6 +110,16 @@ void main() {
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
     vec4 base = Albedo(n) * u_Color;
+    if (base.a < u_AlphaCutoff) discard;
+    if ((u_Flags & 4) != 0) {
+        vec3 t = v_Tangent.xyz - n * dot(n, v_Tangent.xyz);
+        if (dot(t, t) > 1e-8) {
+            t = normalize(t);
+            vec3 b = cross(n, t) * (v_Tangent.w < 0.0 ? -1.0 : 1.0);
+            vec3 m = texture(u_NormalMap, v_Uv * u_TilingOffset.xy + u_TilingOffset.zw).xyz * 2.0 - 1.0;
+            n = normalize(t * m.x + b * m.y + n * m.z);
+        }
+    }
     vec3 toEye = u_CameraPos - v_World;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);

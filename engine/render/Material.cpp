@@ -18,6 +18,13 @@ void Material::Describe(TypeBuilder<Material>& d) {
             else
                 m.SetTexture(s);
         });
+    d.Property<std::string>(
+        "normalMap", [](const Material& m) { return m.normalMap ? m.normalMap->AssetPath() : std::string(); },
+        [](Material& m, std::string s) {
+            m.normalMap = s.empty() ? nullptr : Texture::LoadAsset(s);
+            if (!s.empty() && !m.normalMap) Log::Error("Material {}: no normal map {}", m.name, s);
+        });
+    d.Field("alphaCutoff", &Material::alphaCutoff);
     d.Field("emissionColor", &Material::emissionColor);
     d.Field("tiling", &Material::tiling);
     d.Field("offset", &Material::offset);

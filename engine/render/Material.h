@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/NamedEnum.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
-#include "engine/core/NamedEnum.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -27,6 +27,9 @@ public:
     std::string name = "Material";
     Color color = Color::White();
     std::shared_ptr<Texture> mainTexture;  // null: plain colour
+    std::shared_ptr<Texture> normalMap;    // tangent-space normals; null: the mesh's normals
+    // Fragments whose alpha falls below it are discarded (cut-out leaves, fences); 0 keeps all.
+    float alphaCutoff = 0;
     Color emissionColor = Color::Black();  // added unlit, for lamps and glowing things
     Vector2 tiling{1, 1};
     Vector2 offset{0, 0};

@@ -135,6 +135,9 @@ Mesh::Mesh(const Mesh& other)
       vertices(other.vertices),
       normals(other.normals),
       uv(other.uv),
+      tangents(other.tangents),
+      boneIndices(other.boneIndices),
+      boneWeights(other.boneWeights),
       subMeshes(other.subMeshes),
       m_Bounds(other.m_Bounds) {}
 
@@ -185,6 +188,40 @@ void Mesh::RecalculateNormals() {
             normals[c] += n;
         }
     for (auto& n : normals) n = Vec::Normalized(n);
+}
+
+void Mesh::RecalculateTangents() {
+    const size_t n = vertices.size();
+    if (normals.size() != n || uv.size() != n) return;
+    std::vector<Vector3> tan(n, Vector3(0)), bit(n, Vector3(0));
+    for (auto& s : subMeshes)
+        for (size_t i = 0; i + 2 < s.size(); i += 3) {
+            const Index a = s[i], b = s[i + 1], c = s[i + 2];
+            if (a >= n || b >= n || c >= n) continue;
+            const Vector3 e1 = vertices[b] - vertices[a], e2 = vertices[c] - vertices[a];
+            const Vector2 d1 = uv[b] - uv[a], d2 = uv[c] - uv[a];
+            const float det = d1.x * d2.y - d2.x * d1.y;
+            if (std::fabs(det) < 1e-12f) continue;
+            const float r = 1.0f / det;
+            const Vector3 t = (e1 * d2.y - e2 * d1.y) * r;
+            const Vector3 bt = (e2 * d1.x - e1 * d2.x) * r;
+            for (Index k : {a, b, c}) {
+                tan[k] += t;
+                bit[k] += bt;
+            }
+        }
+    tangents.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 nr = normals[i];
+        // Gram-Schmidt against the normal; any perpendicular will do where the uv gave nothing.
+        Vector3 t = tan[i] - nr * glm::dot(nr, tan[i]);
+        if (glm::dot(t, t) < 1e-20f) {
+            t = glm::cross(nr, std::fabs(nr.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+        }
+        t = Vec::Normalized(t);
+        const float w = glm::dot(glm::cross(nr, t), bit[i]) < 0 ? -1.0f : 1.0f;
+        tangents[i] = Vector4(t, w);
+    }
 }
 
 void Mesh::MarkChanged() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,11 @@ public:
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
+    // Optional: xyz along +u, w the handedness of the bitangent (empty without normal mapping).
+    std::vector<Vector4> tangents;
+    // Optional, for skinned meshes: four joint indices and weights per vertex (both empty or both full).
+    std::vector<std::array<std::uint16_t, 4>> boneIndices;
+    std::vector<Vector4> boneWeights;
     std::vector<std::vector<std::uint32_t>> subMeshes;
 
     int SubMeshCount() const { return static_cast<int>(subMeshes.size()); }
@@ -34,6 +40,9 @@ public:
     const Bounds& GetBounds() const { return m_Bounds; }
     void RecalculateBounds();
     void RecalculateNormals();
+    // Tangents from the texture coordinates (for normal maps); needs normals and uv.
+    void RecalculateTangents();
+    bool IsSkinned() const { return !boneIndices.empty() && boneIndices.size() == vertices.size(); }
     // Call after editing the arrays so the GPU copy follows; also recomputes the bounds.
     void MarkChanged();
     unsigned Version() const { return m_Version; }

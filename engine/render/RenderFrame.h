@@ -34,6 +34,8 @@ struct MeshDraw {
     int subMesh = 0;
     const Material* material = nullptr;
     Matrix4 model{1};
+    const Matrix4* bones = nullptr;  // skin matrices (world space, then `model` is identity)
+    int boneCount = 0;
     float depth = 0;  // distance along the view, for sorting
     std::array<std::uint16_t, kMaxLightsPerDraw> lights{};
     int lightCount = 0;

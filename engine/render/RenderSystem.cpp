@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSurface.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
@@ -217,12 +218,21 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
             continue;
         }
         const Mesh& mesh = *r->sharedMesh;
-        const Matrix4 model = r->transform().LocalToWorld();
-        const Bounds& b = mesh.GetBounds();
-        const Vector3 center = Vector3(model * Vector4(b.center, 1));
-        const float scale = std::max(
-            {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
-        const float radius = glm::length(b.extents) * scale;
+        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        const std::vector<Matrix4>* skin = skinned ? skinned->SkinForFrame(frame) : nullptr;
+        Matrix4 model(1);
+        Vector3 center;
+        float radius = 0;
+        if (skin) {
+            skinned->SkinnedSphere(*skin, center, radius);
+        } else {
+            model = r->transform().LocalToWorld();
+            const Bounds& b = mesh.GetBounds();
+            center = Vector3(model * Vector4(b.center, 1));
+            const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                          glm::length(Vector3(model[2]))});
+            radius = glm::length(b.extents) * scale;
+        }
         if (!frustum.Sphere(center, radius)) {
             ++m_Stats.culled;
             continue;
@@ -232,6 +242,10 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
         MeshDraw draw;
         draw.mesh = &mesh;
         draw.model = model;
+        if (skin) {
+            draw.bones = skin->data();
+            draw.boneCount = static_cast<int>(skin->size());
+        }
         draw.depth = glm::dot(center - pass.position, forward);
         SelectLights(draw, center, radius);
         for (int s = 0; s < mesh.SubMeshCount(); ++s) {
