@@ -12,7 +12,7 @@ namespace {
 // Every model the game ships loads cleanly, its clip settings included, and keeps to its budget.
 TEST(ContentModels, EveryShippedModelLoads) {
     const std::filesystem::path dir = std::filesystem::path(eng::Resources::ContentDir()) / "models";
-    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no content/models yet";
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
     int models = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string ext = entry.path().extension().string();

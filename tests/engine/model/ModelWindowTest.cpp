@@ -201,9 +201,7 @@ TEST(ModelWindowTest, NormalMapsTiltAlongTheTextureAxes) {
 class ShippedModelWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(eng::Resources::FullPath("models/ghost.glb")))
-            GTEST_SKIP() << "no shipped models yet";
-        m_X.emplace();  // only when there is something to show
+        m_X.emplace();
         if (!m_X->Ok()) GTEST_SKIP() << m_X->Reason();
         m_Backend = eng::CreateDesktopBackend();
         ASSERT_TRUE(m_Backend);
