@@ -217,7 +217,7 @@ struct FieldTraits<Ref<T>> {
         LoadContext* c = &ctx;
         const std::string where = ctx.objectPath, field = ctx.field;
         Ref<T>* target = &v;
-        ctx.deferred.push_back([=] {
+        ctx.Defer([=] {
             GameObject* o = c->resolve ? c->resolve(from, path) : nullptr;
             auto fail = [&](const std::string& m) {
                 const std::string saveObj = c->objectPath, saveField = c->field;

@@ -13,18 +13,23 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",      "active",   "position",
-                                           "rotation", "scale",    "components", "children", "template",
-                                           "overrides", "static",  "comment"};
+const std::set<std::string> kObjectKeys = {"name",      "tag",    "layer",      "active",   "position",
+                                           "rotation",  "scale",  "components", "children", "template",
+                                           "overrides", "static", "comment"};
 
 class Builder {
 public:
-    explicit Builder(std::string file) { m_Contexts.emplace_back().file = std::move(file); }
+    explicit Builder(std::string file) {
+        LoadContext& ctx = m_Contexts.emplace_back();
+        ctx.file = std::move(file);
+        ctx.reads = m_Reads;
+    }
 
     LoadContext& Root() { return m_Contexts.front(); }
 
     // Reads one object (and its children) under `parent`, or as a root when parent is null.
-    std::unique_ptr<GameObject> Object(const json& j, LoadContext& ctx, const std::string& parentPath, int depth) {
+    std::unique_ptr<GameObject> Object(const json& j, LoadContext& ctx, const std::string& parentPath,
+                                       int depth) {
         if (depth > 64) {
             ctx.Error("objects nested too deeply (a template that includes itself?)");
             return nullptr;
@@ -175,7 +180,9 @@ public:
                 ctx.Error("unknown field");
                 continue;
             }
+            ctx.BeginField(&c, it.key());
             f->read(&c, it.value(), ctx);
+            ctx.EndField();
         }
         ctx.field.clear();
     }
@@ -205,8 +212,8 @@ public:
         }
     }
 
-    std::unique_ptr<GameObject> Template(const std::string& file, LoadContext& outer, const std::string& parentPath,
-                                         int depth) {
+    std::unique_ptr<GameObject> Template(const std::string& file, LoadContext& outer,
+                                         const std::string& parentPath, int depth) {
         std::string err;
         auto doc = Resources::ReadJson(file, &err);
         if (!doc) {
@@ -217,10 +224,13 @@ public:
         const json& oj = doc->contains("object") ? (*doc)["object"] : *doc;
         LoadContext& ctx = m_Contexts.emplace_back();
         ctx.file = Resources::FullPath(file);
+        ctx.reads = m_Reads;
         auto obj = Object(oj, ctx, parentPath, depth + 1);
         if (obj) {
             GameObject* root = obj.get();
-            ctx.resolve = [root](GameObject* from, std::string_view p) { return ResolveIn(root, nullptr, from, p); };
+            ctx.resolve = [root](GameObject* from, std::string_view p) {
+                return ResolveIn(root, nullptr, from, p);
+            };
         }
         (void)outer;
         return obj;
@@ -253,6 +263,7 @@ public:
             for (auto& e : ctx.errors) r.errors.push_back(e);
     }
 
+    std::shared_ptr<FieldReads> m_Reads = std::make_shared<FieldReads>();
     std::deque<LoadContext> m_Contexts;
 };
 
@@ -288,7 +299,9 @@ SceneLoader::Result SceneLoader::BuildScene(const json& doc, const std::string& 
         }
     }
     auto* roots = &r.roots;
-    ctx.resolve = [roots](GameObject* from, std::string_view p) { return Builder::ResolveIn(nullptr, roots, from, p); };
+    ctx.resolve = [roots](GameObject* from, std::string_view p) {
+        return Builder::ResolveIn(nullptr, roots, from, p);
+    };
     b.Finish(r);
     return r;
 }
@@ -301,7 +314,9 @@ SceneLoader::Result SceneLoader::BuildTemplate(const json& doc, const std::strin
     auto o = b.Object(oj, ctx, "", 0);
     if (o) {
         GameObject* root = o.get();
-        ctx.resolve = [root](GameObject* from, std::string_view p) { return Builder::ResolveIn(root, nullptr, from, p); };
+        ctx.resolve = [root](GameObject* from, std::string_view p) {
+            return Builder::ResolveIn(root, nullptr, from, p);
+        };
         r.name = o->Name();
         r.roots.push_back(std::move(o));
     }

@@ -92,7 +92,7 @@ void ReadPersistentCalls(const nlohmann::json& j, std::vector<PersistentCall>& o
         const std::string where = ctx.objectPath, field = ctx.field;
         const std::string typeName = t["component"].get<std::string>();
         PersistentCall* p = &call;
-        ctx.deferred.push_back([c, where, field, typeName, p] {
+        ctx.Defer([c, where, field, typeName, p] {
             Component* target = p->target.get();
             if (!target) return;  // already reported by the reference
             const TypeInfo* type = target->Type();

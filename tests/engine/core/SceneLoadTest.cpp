@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -43,6 +46,19 @@ class SceneLoadTest : public ::testing::Test {
 protected:
     eng::Engine engine;
 };
+
+// Writes `text` to a file in the test program's own data folder and returns its full path.
+std::string WriteFile(const std::string& name, const std::string& text) {
+    const std::string path = std::string(std::getenv("GLOAMWICK_DATA_DIR")) + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string Names(const std::vector<eng::Ref<eng::Transform>>& points) {
+    std::string out;
+    for (const auto& p : points) out += (out.empty() ? "" : ",") + (p ? p->gameObject().Name() : "-");
+    return out;
+}
 
 const char* kGood = R"({
   "name": "Fixture",
@@ -98,7 +114,8 @@ TEST_F(SceneLoadTest, BrokenSceneReportsEveryProblemAndKeepsThePreviousScene) {
     EXPECT_EQ(errors[0], "broken.json: /House: test::Door.m_Nope: unknown field");
     EXPECT_EQ(errors[1], "broken.json: /House: test::Door.m_Speed: expected a number");
     EXPECT_EQ(errors[2], "broken.json: /House: components[1]: unknown component type test::Missing");
-    EXPECT_EQ(errors[3], "broken.json: /House/Child: test::Door.m_Target: no object at reference path /Nowhere");
+    EXPECT_EQ(errors[3],
+              "broken.json: /House/Child: test::Door.m_Target: no object at reference path /Nowhere");
     EXPECT_TRUE(log.Contains("scene broken.json not loaded"));
     EXPECT_EQ(engine.Scenes().Active()->Name(), "Fixture");
     EXPECT_NE(eng::GameObject::Find("DoorA"), nullptr);
@@ -124,6 +141,54 @@ TEST_F(SceneLoadTest, InstantiateRepointsInnerReferencesAndKeepsOuterOnes) {
     eng::GameObject* lone = eng::Instantiate(*a);
     EXPECT_EQ(lone->GetComponent<Door>()->m_Target.get(), house->FindDeepChild("DoorB"));
     EXPECT_EQ(lone->GetComponent<Door>()->m_Points[0]->gameObject().Parent(), lone);
+}
+
+// A door template whose references point inside it: m_Target and m_Points at ./P.
+const char* kDoorTemplate = R"({ "name": "T", "components": [ { "type": "test::Door",
+    "m_Target": { "ref": "./P" }, "m_Points": [ { "ref": "./P" }, { "ref": "./Q" } ] } ],
+    "children": [ { "name": "P" }, { "name": "Q" } ] })";
+
+// A reference field read a second time before references resolve (the scene overriding a
+// template's value, or one object naming a component type twice) keeps only the last value.
+TEST_F(SceneLoadTest, TheLastReadOfAReferenceFieldWins) {
+    const std::string tpl = WriteFile("door_template.json", kDoorTemplate);
+    struct Case {
+        const char* what;
+        std::string object;
+        const char* target;
+        const char* points;
+    } cases[] = {
+        {"override empties the list",
+         R"({ "template": ")" + tpl +
+             R"(", "name": "I", "components": [ { "type": "test::Door", "m_Points": [] } ] })",
+         "P", ""},
+        {"override of the same length",
+         R"({ "template": ")" + tpl + R"(", "name": "I", "components": [ { "type": "test::Door",
+              "m_Target": { "ref": "/Other" }, "m_Points": [ { "ref": "./Q" }, { "ref": "/Other" } ] } ] })",
+         "Other", "Q,Other"},
+        {"override through the overrides list",
+         R"({ "template": ")" + tpl + R"(", "name": "I", "overrides": [ { "path": ".",
+              "components": [ { "type": "test::Door", "m_Points": [ { "ref": "/Other" } ] } ] } ] })",
+         "P", "Other"},
+        {"component type listed twice",
+         R"({ "name": "I", "components": [
+              { "type": "test::Door", "m_Target": { "ref": "/Other" }, "m_Points": [ { "ref": "/Other" } ] },
+              { "type": "test::Door", "m_Target": { "ref": "./P" }, "m_Points": [] } ],
+              "children": [ { "name": "P" } ] })",
+         "P", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string scene = R"({ "objects": [ { "name": "Other" }, )" + c.object + "] }";
+        ASSERT_TRUE(engine.Scenes().LoadFromText(scene, "twice.json"));
+        eng::GameObject* inst = eng::GameObject::Find("I");
+        ASSERT_NE(inst, nullptr);
+        Door* d = inst->GetComponent<Door>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->m_Target);
+        EXPECT_EQ(d->m_Target->Name(), c.target);
+        EXPECT_EQ(Names(d->m_Points), c.points);
+    }
 }
 
 }  // namespace
