@@ -237,7 +237,7 @@ InputBindings InputBindings::Defaults() {
 
 InputBindings InputBindings::Load(const std::string& path) {
     std::string err;
-    auto doc = Resources::ReadJson(path, &err);
+    auto doc = Resources::ReadJson(path, FileKind::InputBindings, &err);
     if (!doc) {
         Log::Error("{}; using the built-in input bindings", err);
         return Defaults();

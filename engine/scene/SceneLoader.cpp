@@ -215,7 +215,7 @@ public:
     std::unique_ptr<GameObject> Template(const std::string& file, LoadContext& outer,
                                          const std::string& parentPath, int depth) {
         std::string err;
-        auto doc = Resources::ReadJson(file, &err);
+        auto doc = Resources::ReadJson(file, FileKind::Template, &err);
         if (!doc) {
             outer.field = "template";
             outer.Error(err);

@@ -88,7 +88,7 @@ void Report(const std::string& what, const std::vector<std::string>& errors) {
 bool SceneManager::Load(const std::string& nameOrPath) {
     const std::string path = ResolvePath(nameOrPath);
     std::string err;
-    auto doc = Resources::ReadJson(path, &err);
+    auto doc = Resources::ReadJson(path, FileKind::Scene, &err);
     m_LastErrors.clear();
     if (!doc) {
         m_LastErrors = {err};
@@ -150,7 +150,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(const std::string& n
     load->path = ResolvePath(nameOrPath);
     const std::string path = load->path;
     load->parse = std::async(std::launch::async, [path, load = load.get()]() -> std::optional<nlohmann::json> {
-        return Resources::ReadJson(path, &load->parseError);
+        return Resources::ReadJson(path, FileKind::Scene, &load->parseError);
     });
     op->m_Load = load;
     op->m_Progress = 0.1f;
