@@ -21,9 +21,12 @@ struct Tuning {
     }
 };
 
+enum class Swing : std::uint8_t { In, Out };
+
 class Door : public eng::Component {
 public:
     float m_Speed = 2;
+    Swing m_Swing = Swing::In;
     bool m_Locked = false;
     std::string m_Label;
     Tuning m_Tuning;
@@ -32,6 +35,7 @@ public:
     std::vector<eng::Ref<eng::Transform>> m_Points;
     static void Describe(eng::TypeBuilder<Door>& d) {
         d.Field("m_Speed", &Door::m_Speed);
+        d.Field("m_Swing", &Door::m_Swing);
         d.Field("m_Locked", &Door::m_Locked);
         d.Field("m_Label", &Door::m_Label);
         d.Field("m_Tuning", &Door::m_Tuning);
@@ -188,6 +192,61 @@ TEST_F(SceneLoadTest, TheLastReadOfAReferenceFieldWins) {
         ASSERT_TRUE(d->m_Target);
         EXPECT_EQ(d->m_Target->Name(), c.target);
         EXPECT_EQ(Names(d->m_Points), c.points);
+    }
+}
+
+// Numbers that do not fit their field are reported, never converted: an out-of-range conversion
+// is undefined, a wrapped integer would pass the range check, and a float overflow becomes infinity.
+TEST_F(SceneLoadTest, NumbersThatDoNotFitTheirFieldAreReported) {
+    const struct {
+        const char* object;
+        const char* error;
+    } cases[] = {
+        {R"("layer": 1e20)", "/A: layer: layer must be 0..31"},
+        {R"("layer": 4294967296)", "/A: layer: layer must be 0..31"},
+        {R"("layer": 18446744073709551616)", "/A: layer: layer must be 0..31"},
+        {R"("layer": 2.5)", "/A: layer: expected a whole number"},
+        {R"("position": [0, 1e39, 0])", "/A: position: [1]: 1e+39 is beyond a float's range"},
+        {R"("rotation": [0, -1e300, 0])", "/A: rotation: [1]: -1e+300 is beyond a float's range"},
+        {R"("scale": 1e39)", "/A: scale: 1e+39 is beyond a float's range"},
+        {R"("scale": [1, 1, 1e300])", "/A: scale: [2]: 1e+300 is beyond a float's range"},
+        {R"("components": [ { "type": "test::Door", "m_Speed": 3.5e38 } ])",
+         "/A: test::Door.m_Speed: 3.5e+38 is beyond a float's range"},
+        {R"("components": [ { "type": "test::Door", "m_Tuning": { "m_Steps": [1, 4294967296] } } ])",
+         "/A: test::Door.m_Tuning.m_Steps[1]: expected a whole number from -2147483648 to 2147483647"},
+        {R"("components": [ { "type": "test::Door", "m_Tuning": { "m_Steps": [1e20] } } ])",
+         "/A: test::Door.m_Tuning.m_Steps[0]: expected a whole number from -2147483648 to 2147483647"},
+        {R"("components": [ { "type": "test::Door", "m_Tuning": { "m_Steps": [-1e19] } } ])",
+         "/A: test::Door.m_Tuning.m_Steps[0]: expected a whole number from -2147483648 to 2147483647"},
+        {R"("components": [ { "type": "test::Door", "m_Swing": 257 } ])",
+         "/A: test::Door.m_Swing: expected a whole number from 0 to 255 (enumeration value)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        EXPECT_FALSE(engine.Scenes().LoadFromText(
+            std::string(R"({ "objects": [ { "name": "A", )") + c.object + " } ] }", "n.json"));
+        EXPECT_EQ(engine.Scenes().LastErrors(), std::vector<std::string>{std::string("n.json: ") + c.error});
+    }
+}
+
+// Keys and values of the wrong kind are reported like any other field, where they would have thrown.
+TEST_F(SceneLoadTest, WrongKeysAndKindsAreReported) {
+    const struct {
+        const char* scene;
+        const char* error;
+    } cases[] = {
+        {R"({ "objects": [], "objcts": [] })", "k.json: /: objcts: unknown scene key"},
+        {R"({ "name": 5, "objects": [] })", "k.json: /: name: expected a string"},
+        {R"({ "objects": [ { "name": 5 } ] })", "k.json: /GameObject: name: expected a string"},
+        {R"({ "objects": [ { "name": 5, "template": 7 } ] })", "k.json: /?: template: expected a path"},
+        {R"({ "objects": [ { "name": "A", "components": [
+              { "type": "test::Door", "m_Target": { "ref": "/A", "component": 5 } } ] } ] })",
+         R"(k.json: /A: test::Door.m_Target: expected a component type name in "component")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        EXPECT_FALSE(engine.Scenes().LoadFromText(c.scene, "k.json"));
+        EXPECT_EQ(engine.Scenes().LastErrors(), std::vector<std::string>{c.error});
     }
 }
 
