@@ -5,7 +5,7 @@ namespace eng {
 
 // What a file read whole into memory holds, and so how large it may be: a file beyond its kind's
 // limit (or a device such as /dev/zero) is refused before it can exhaust memory.
-enum class FileKind { Scene, Template, Script, Catalogue, InputBindings, Animation };
+enum class FileKind { Scene, Template, Script, Catalogue, InputBindings, Animation, Sound };
 
 constexpr std::size_t MaxFileBytes(FileKind kind) {
     constexpr std::size_t MiB = 1024 * 1024;
@@ -22,6 +22,8 @@ constexpr std::size_t MaxFileBytes(FileKind kind) {
             return 1 * MiB;
         case FileKind::Animation:
             return 16 * MiB;
+        case FileKind::Sound:
+            return 64 * MiB;
     }
     return 1 * MiB;
 }
@@ -40,6 +42,8 @@ constexpr const char* FileKindName(FileKind kind) {
             return "the input bindings";
         case FileKind::Animation:
             return "an animation";
+        case FileKind::Sound:
+            return "a sound";
     }
     return "a file";
 }

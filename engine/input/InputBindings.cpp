@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -75,7 +76,12 @@ public:
             Error(where, "expected a number");
             return false;
         }
-        out = j.get<float>();
+        const auto f = JsonFloat(j);
+        if (!f) {
+            Error(where, BeyondFloatRange(j));
+            return false;
+        }
+        out = *f;
         return true;
     }
 
