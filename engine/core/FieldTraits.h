@@ -170,6 +170,7 @@ struct FieldTraits<std::vector<T>> {
             ctx.Error("expected an array");
             return;
         }
+        ctx.Replacing();
         const std::string outer = ctx.field;
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
@@ -215,6 +216,7 @@ template <class T>
 struct FieldTraits<Ref<T>> {
     static void Read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx) {
         if (j.is_null()) {
+            ctx.Replacing();
             v.Reset();
             return;
         }
@@ -226,6 +228,7 @@ struct FieldTraits<Ref<T>> {
             ctx.Error("expected a component type name in \"component\"");
             return;
         }
+        ctx.Replacing();
         std::string path = j["ref"].get<std::string>();
         std::string comp = j.value("component", std::string());
         GameObject* from = ctx.object;

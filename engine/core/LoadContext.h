@@ -13,23 +13,26 @@ namespace eng {
 
 class GameObject;
 
-// Which read of each field is the latest. A field read twice before references resolve (a
-// template's value, then the scene's override of it) has replaced the storage the first read's
-// reference fix-ups point into; only the latest read's fix-ups may run.
+// When each field of each object was last given a new value. A field read twice before references
+// resolve (a template's value, then the scene's override of it) has had its storage replaced: the
+// fix-ups deferred by the first read, into that field or anything inside it, must not run.
 class FieldReads {
 public:
-    unsigned Begin(const void* owner, const std::string& field) {
-        const unsigned id = ++m_Last;
-        m_Current[{owner, field}] = id;
-        return id;
-    }
-    bool IsCurrent(const void* owner, const std::string& field, unsigned id) const {
-        const auto it = m_Current.find({owner, field});
-        return it != m_Current.end() && it->second == id;
+    unsigned Next() { return ++m_Last; }
+    void Replaced(const void* owner, const std::string& field) { m_Replaced[{owner, field}] = Next(); }
+    // Whether nothing at `field` or around it ("a.b[2]" lies inside "a.b" and "a") was replaced
+    // after `since`.
+    bool Untouched(const void* owner, const std::string& field, unsigned since) const {
+        for (size_t end = 0; end <= field.size(); ++end) {
+            if (end < field.size() && field[end] != '.' && field[end] != '[') continue;
+            const auto it = m_Replaced.find({owner, field.substr(0, end)});
+            if (it != m_Replaced.end() && it->second > since) return false;
+        }
+        return true;
     }
 
 private:
-    std::map<std::pair<const void*, std::string>, unsigned> m_Current;
+    std::map<std::pair<const void*, std::string>, unsigned> m_Replaced;
     unsigned m_Last = 0;
 };
 
@@ -54,31 +57,22 @@ public:
     // Resolves a path reference from `from` ("/A/B", "./Child", "../Sibling", "Child").
     std::function<GameObject*(GameObject* from, std::string_view path)> resolve;
 
-    // Marks the start of reading `name` of `owner`; fix-ups deferred by earlier reads of it are dropped.
-    void BeginField(const void* owner, const std::string& name) {
-        if (!reads) return;
-        m_ReadOwner = owner;
-        m_ReadField = name;
-        m_ReadId = reads->Begin(owner, name);
+    // The value at the current field is about to be replaced as a whole.
+    void Replacing() {
+        if (reads && object) reads->Replaced(object, field);
     }
-    void EndField() { m_ReadId = 0; }
-
-    // Runs `fn` once every object exists, unless the field being read now is read again before that.
+    // Runs `fn` once every object exists, unless the current field (or what holds it) is replaced
+    // before then.
     void Defer(std::function<void()> fn) {
-        if (!reads || m_ReadId == 0) {
+        if (!reads || !object) {
             deferred.push_back(std::move(fn));
             return;
         }
         deferred.push_back(
-            [r = reads, owner = m_ReadOwner, name = m_ReadField, id = m_ReadId, fn = std::move(fn)] {
-                if (r->IsCurrent(owner, name, id)) fn();
+            [r = reads, owner = object, name = field, since = reads->Next(), fn = std::move(fn)] {
+                if (r->Untouched(owner, name, since)) fn();
             });
     }
-
-private:
-    const void* m_ReadOwner = nullptr;
-    std::string m_ReadField;
-    unsigned m_ReadId = 0;
 };
 
 }  // namespace eng

@@ -197,9 +197,7 @@ public:
                 ctx.Error("unknown field");
                 continue;
             }
-            ctx.BeginField(&c, it.key());
             f->read(&c, it.value(), ctx);
-            ctx.EndField();
         }
         ctx.field.clear();
     }

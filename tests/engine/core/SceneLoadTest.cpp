@@ -15,9 +15,11 @@ namespace {
 struct Tuning {
     float m_Speed = 1;
     std::vector<int> m_Steps;
+    eng::Ref<eng::GameObject> m_Anchor;
     static void Describe(eng::TypeBuilder<Tuning>& d) {
         d.Field("m_Speed", &Tuning::m_Speed);
         d.Field("m_Steps", &Tuning::m_Steps);
+        d.Field("m_Anchor", &Tuning::m_Anchor);
     }
 };
 
@@ -147,39 +149,49 @@ TEST_F(SceneLoadTest, InstantiateRepointsInnerReferencesAndKeepsOuterOnes) {
     EXPECT_EQ(lone->GetComponent<Door>()->m_Points[0]->gameObject().Parent(), lone);
 }
 
-// A door template whose references point inside it: m_Target and m_Points at ./P.
+// A door template whose references point inside it.
 const char* kDoorTemplate = R"({ "name": "T", "components": [ { "type": "test::Door",
-    "m_Target": { "ref": "./P" }, "m_Points": [ { "ref": "./P" }, { "ref": "./Q" } ] } ],
+    "m_Target": { "ref": "./P" }, "m_Points": [ { "ref": "./P" }, { "ref": "./Q" } ],
+    "m_Tuning": { "m_Anchor": { "ref": "./Q" } } } ],
     "children": [ { "name": "P" }, { "name": "Q" } ] })";
 
+std::string Named(const eng::GameObject* o) {
+    return o ? o->Name() : "-";
+}
+
 // A reference field read a second time before references resolve (the scene overriding a
-// template's value, or one object naming a component type twice) keeps only the last value.
+// template's value, or one object naming a component type twice) keeps only the last value;
+// what the second read leaves alone keeps the first.
 TEST_F(SceneLoadTest, TheLastReadOfAReferenceFieldWins) {
     const std::string tpl = WriteFile("door_template.json", kDoorTemplate);
+    const std::string instance = R"({ "template": ")" + tpl + R"(", "name": "I", )";
     struct Case {
         const char* what;
         std::string object;
         const char* target;
         const char* points;
+        const char* anchor;
     } cases[] = {
         {"override empties the list",
-         R"({ "template": ")" + tpl +
-             R"(", "name": "I", "components": [ { "type": "test::Door", "m_Points": [] } ] })",
-         "P", ""},
-        {"override of the same length",
-         R"({ "template": ")" + tpl + R"(", "name": "I", "components": [ { "type": "test::Door",
+         instance + R"("components": [ { "type": "test::Door", "m_Points": [] } ] })", "P", "", "Q"},
+        {"override of the same length", instance + R"("components": [ { "type": "test::Door",
               "m_Target": { "ref": "/Other" }, "m_Points": [ { "ref": "./Q" }, { "ref": "/Other" } ] } ] })",
-         "Other", "Q,Other"},
-        {"override through the overrides list",
-         R"({ "template": ")" + tpl + R"(", "name": "I", "overrides": [ { "path": ".",
+         "Other", "Q,Other", "Q"},
+        {"override to nothing", instance + R"("components": [ { "type": "test::Door", "m_Target": null,
+              "m_Tuning": { "m_Anchor": null } } ] })",
+         "-", "P,Q", "-"},
+        {"override of another field of a record", instance + R"("components": [ { "type": "test::Door",
+              "m_Tuning": { "m_Speed": 4 } } ] })",
+         "P", "P,Q", "Q"},
+        {"override through the overrides list", instance + R"("overrides": [ { "path": ".",
               "components": [ { "type": "test::Door", "m_Points": [ { "ref": "/Other" } ] } ] } ] })",
-         "P", "Other"},
+         "P", "Other", "Q"},
         {"component type listed twice",
          R"({ "name": "I", "components": [
               { "type": "test::Door", "m_Target": { "ref": "/Other" }, "m_Points": [ { "ref": "/Other" } ] },
               { "type": "test::Door", "m_Target": { "ref": "./P" }, "m_Points": [] } ],
               "children": [ { "name": "P" } ] })",
-         "P", ""},
+         "P", "", "-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,9 +201,9 @@ TEST_F(SceneLoadTest, TheLastReadOfAReferenceFieldWins) {
         ASSERT_NE(inst, nullptr);
         Door* d = inst->GetComponent<Door>();
         ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(d->m_Target);
-        EXPECT_EQ(d->m_Target->Name(), c.target);
+        EXPECT_EQ(Named(d->m_Target.get()), c.target);
         EXPECT_EQ(Names(d->m_Points), c.points);
+        EXPECT_EQ(Named(d->m_Tuning.m_Anchor.get()), c.anchor);
     }
 }
 
