@@ -304,7 +304,7 @@ SceneLoader::Result SceneLoader::BuildScene(const json& doc, const std::string& 
         ctx.Error("expected a string");
         ctx.field.clear();
     }
-    r.name = doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : std::string();
+    r.name = NameIn(doc, "");
     if (doc.contains("settings")) {
         if (doc["settings"].is_object())
             r.settings = doc["settings"];
