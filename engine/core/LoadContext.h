@@ -46,7 +46,7 @@ public:
             return;
         }
         deferred.push_back(
-            [r = reads, owner = object, name = field, since = reads->Next(), fn = std::move(fn)] {
+            [r = reads, owner = object, name = field, since = reads->Deferring(object), fn = std::move(fn)] {
                 if (r->Untouched(owner, name, since)) fn();
             });
     }
