@@ -23,7 +23,7 @@ struct FieldTraits<AnimAssetFile<T>> {
 
 template <class T>
 std::shared_ptr<T> LoadAnimAsset(const std::string& path) {
-    auto file = Resources::LoadCatalogue<AnimAssetFile<T>>(path);
+    auto file = Resources::LoadCatalogue<AnimAssetFile<T>>(path, FileKind::Animation);
     if (!file || !file->asset) return nullptr;
     if (file->asset->AssetPath().empty()) file->asset->SetAssetPath(path);
     return file->asset;

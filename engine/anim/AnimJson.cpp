@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/JsonNumber.h"
 #include "engine/scene/Resources.h"
 
 namespace eng::animjson {
@@ -40,7 +41,13 @@ float Number(const nlohmann::json& obj, const char* key, float fallback, LoadCon
         ctx.Error("expected a number");
         return fallback;
     }
-    return it->get<float>();
+    const auto n = JsonFloat(*it);
+    if (!n) {
+        FieldScope f(ctx, key);
+        ctx.Error(BeyondFloatRange(*it));
+        return fallback;
+    }
+    return *n;
 }
 
 bool Flag(const nlohmann::json& obj, const char* key, bool fallback, LoadContext& ctx) {

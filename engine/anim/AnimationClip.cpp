@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimAssetFile.h"
 #include "engine/anim/AnimJson.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -46,14 +47,20 @@ bool ReadInterpolation(const nlohmann::json& c, CurveInterpolation& out, LoadCon
 // caller can read numbers, flags or vectors.
 bool SplitKey(const nlohmann::json& k, float& time, nlohmann::json& value, float& in, float& out,
               LoadContext& ctx) {
+    const auto t = k.is_object() ? k.find("time") : k.end();
+    const nlohmann::json* at = k.is_array() && k.size() == 2 ? &k[0] : t != k.end() ? &*t : nullptr;
+    if (at && at->is_number() && !JsonFloat(*at)) {
+        ctx.Error(BeyondFloatRange(*at));
+        return false;
+    }
     if (k.is_array() && k.size() == 2 && k[0].is_number()) {
-        time = k[0].get<float>();
+        time = *JsonFloat(k[0]);
         value = k[1];
         return true;
     }
     if (k.is_object() && k.contains("time") && k["time"].is_number() && k.contains("value")) {
         animjson::CheckKeys(k, {"time", "value", "inTangent", "outTangent"}, ctx);
-        time = k["time"].get<float>();
+        time = *JsonFloat(k["time"]);
         value = k["value"];
         in = animjson::Number(k, "inTangent", in, ctx);
         out = animjson::Number(k, "outTangent", out, ctx);
@@ -63,10 +70,21 @@ bool SplitKey(const nlohmann::json& k, float& time, nlohmann::json& value, float
     return false;
 }
 
+// The first number in a key's value (a number or an array of them) that does not fit a float.
+const nlohmann::json* BeyondFloat(const nlohmann::json& v) {
+    if (v.is_number()) return JsonFloat(v) ? nullptr : &v;
+    if (v.is_array())
+        for (const auto& e : v)
+            if (e.is_number() && !JsonFloat(e)) return &e;
+    return nullptr;
+}
+
 bool ScalarOf(const nlohmann::json& v, float& out) {
-    if (v.is_number())
-        out = v.get<float>();
-    else if (v.is_boolean())
+    if (v.is_number()) {
+        const auto f = JsonFloat(v);
+        if (!f) return false;
+        out = *f;
+    } else if (v.is_boolean())
         out = v.get<bool>() ? 1.0f : 0.0f;
     else
         return false;
@@ -76,8 +94,9 @@ bool ScalarOf(const nlohmann::json& v, float& out) {
 bool VectorOf(const nlohmann::json& v, int n, float* out) {
     if (!v.is_array() || static_cast<int>(v.size()) != n) return false;
     for (int i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+        const auto f = JsonFloat(v[i]);
+        if (!f) return false;
+        out[i] = *f;
     }
     return true;
 }
@@ -129,6 +148,10 @@ void ReadCurve(const nlohmann::json& c, std::vector<ClipCurve>& curves, LoadCont
         float time = 0, in = NAN, out = NAN;
         nlohmann::json value;
         if (!SplitKey((*keysIt)[i], time, value, in, out, ctx)) continue;
+        if (const nlohmann::json* bad = BeyondFloat(value)) {
+            ctx.Error(BeyondFloatRange(*bad));
+            continue;
+        }
         if (!std::isfinite(time) || time < 0) {
             ctx.Error("key time must be a number of seconds from 0 on");
             continue;
@@ -278,7 +301,12 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
                     continue;
                 }
                 animjson::CheckKeys(e, {"time", "method"}, ctx);
-                clip->events.push_back({e["time"].get<float>(), e["method"].get<std::string>()});
+                const auto time = JsonFloat(e["time"]);
+                if (!time) {
+                    ctx.Error(BeyondFloatRange(e["time"]));
+                    continue;
+                }
+                clip->events.push_back({*time, e["method"].get<std::string>()});
                 lastKey = std::max(lastKey, clip->events.back().time);
             }
         }
@@ -286,11 +314,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     clip->length = lastKey;
     if (j.contains("length")) {
         FieldScope f(ctx, "length");
-        if (!j["length"].is_number() || !std::isfinite(j["length"].get<float>()) ||
-            j["length"].get<float>() < 0)
+        const auto length = JsonFloat(j["length"]);
+        if (!length || *length < 0)
             ctx.Error("expected a length in seconds, 0 or more");
         else
-            clip->length = j["length"].get<float>();
+            clip->length = *length;
     }
     for (size_t i = 0; i < clip->events.size(); ++i) {
         const float t = clip->events[i].time;

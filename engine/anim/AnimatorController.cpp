@@ -7,6 +7,7 @@
 #include "engine/anim/AnimAssetFile.h"
 #include "engine/anim/AnimJson.h"
 #include "engine/anim/AnimatorOverrideController.h"
+#include "engine/core/JsonNumber.h"
 
 namespace eng {
 namespace {
@@ -58,16 +59,16 @@ void ReadParameters(const nlohmann::json& j, std::vector<AnimatorParameter>& out
             FieldScope fd(ctx, "default");
             switch (param.type) {
                 case AnimatorParameterType::Float:
-                    if (d->is_number())
-                        param.defaultFloat = d->get<float>();
+                    if (const auto f = JsonFloat(*d))
+                        param.defaultFloat = *f;
                     else
-                        ctx.Error("expected a number");
+                        ctx.Error(d->is_number() ? BeyondFloatRange(*d) : "expected a number");
                     break;
                 case AnimatorParameterType::Int:
-                    if (d->is_number_integer())
-                        param.defaultInt = d->get<int>();
+                    if (const auto n = JsonWhole<int>(*d); n && d->is_number_integer())
+                        param.defaultInt = *n;
                     else
-                        ctx.Error("expected a whole number");
+                        ctx.Error(d->is_number_integer() ? NotWholeOf<int>(*d) : "expected a whole number");
                     break;
                 case AnimatorParameterType::Bool:
                 case AnimatorParameterType::Trigger:
@@ -156,7 +157,12 @@ bool ReadCondition(const nlohmann::json& c, const std::vector<AnimatorParameter>
             ctx.Error("expected a number in \"value\"");
             return false;
         }
-        out.threshold = c["value"].get<float>();
+        const auto threshold = JsonFloat(c["value"]);
+        if (!threshold) {
+            ctx.Error(BeyondFloatRange(c["value"]));
+            return false;
+        }
+        out.threshold = *threshold;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/anim/KeyframeCurve.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/core/JsonNumber.h"
 
 namespace eng {
 
@@ -40,17 +41,23 @@ struct FieldTraits<KeyframeCurve> {
         for (const auto& k : *keys) {
             Keyframe key;
             if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number()) {
-                key.time = k[0].get<float>();
-                key.value = k[1].get<float>();
+                if (!JsonFloat(k[0]) || !JsonFloat(k[1]))
+                    return ctx.Error("curve keys must be finite numbers");
+                key.time = *JsonFloat(k[0]);
+                key.value = *JsonFloat(k[1]);
             } else if (k.is_object() && k.contains("time") && k["time"].is_number() && k.contains("value") &&
                        k["value"].is_number()) {
-                key.time = k["time"].get<float>();
-                key.value = k["value"].get<float>();
+                if (!JsonFloat(k["time"]) || !JsonFloat(k["value"]))
+                    return ctx.Error("curve keys must be finite numbers");
+                key.time = *JsonFloat(k["time"]);
+                key.value = *JsonFloat(k["value"]);
                 for (const char* t : {"inTangent", "outTangent"}) {
                     if (!k.contains(t)) continue;
                     if (!k[t].is_number())
                         return ctx.Error(std::string("curve key ") + t + " must be a number");
-                    (std::string(t) == "inTangent" ? key.inTangent : key.outTangent) = k[t].get<float>();
+                    const auto f = JsonFloat(k[t]);
+                    if (!f) return ctx.Error(std::string("curve key ") + t + ": " + BeyondFloatRange(k[t]));
+                    (std::string(t) == "inTangent" ? key.inTangent : key.outTangent) = *f;
                 }
             } else {
                 return ctx.Error("expected a curve key [time, value] or {\"time\": t, \"value\": v}");

@@ -1,12 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/scene/Resources.h"
 
 namespace eng {
@@ -24,13 +23,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& path) {
         if (auto it = Cache().find(path); it != Cache().end()) return it->second;
     }
     const std::string full = Resources::FullPath(path);
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        Log::Error("Audio clip {}: cannot be read", full);
+    std::string err;
+    const auto data = TextFile::Read(full, FileKind::Sound, &err);
+    if (!data) {
+        Log::Error("Audio clip {}", err);
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string err;
+    const std::vector<std::uint8_t> bytes(data->begin(), data->end());
     auto clip = Decode(bytes, path, &err);
     if (!clip) {
         Log::Error("Audio clip {}: {}", full, err);

@@ -1,9 +1,7 @@
 #include "engine/console/ScriptRunner.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/console/Console.h"
+#include "engine/core/TextFile.h"
 
 namespace eng {
 
@@ -20,15 +18,10 @@ ScriptRunner::ScriptRunner(std::string_view text, std::string origin) : m_Origin
 }
 
 std::optional<ScriptRunner> ScriptRunner::FromFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    auto text = TextFile::Read(path, FileKind::Script, &error);
+    if (!text) return std::nullopt;
     const size_t slash = path.find_last_of('/');
-    return ScriptRunner(ss.str(), slash == std::string::npos ? path : path.substr(slash + 1));
+    return ScriptRunner(*text, slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 void ScriptRunner::Advance(Console& console) {

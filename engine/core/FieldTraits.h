@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -36,16 +37,17 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const nlohmann::json& j, T& v, LoadContext& ctx) {
         if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer() || j.is_number_unsigned()) {
-                v = static_cast<T>(j.get<long long>());
+            if (const auto w = JsonWhole<T>(j)) {
+                v = *w;
                 return;
             }
-            if (j.is_number_float() &&
-                j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-                v = static_cast<T>(j.get<double>());
+            ctx.Error(NotWholeOf<T>(j));
+        } else if constexpr (std::is_same_v<T, float>) {
+            if (const auto f = JsonFloat(j)) {
+                v = *f;
                 return;
             }
-            ctx.Error("expected a whole number");
+            ctx.Error(j.is_number() ? BeyondFloatRange(j) : "expected a number");
         } else {
             if (j.is_number()) {
                 v = static_cast<T>(j.get<double>());
@@ -60,10 +62,12 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const nlohmann::json& j, T& v, LoadContext& ctx) {
-        if (j.is_number_integer())
-            v = static_cast<T>(j.get<long long>());
+        using U = std::underlying_type_t<T>;
+        if (!j.is_number_integer()) return ctx.Error("expected a whole number (enumeration value)");
+        if (const auto w = JsonWhole<U>(j))
+            v = static_cast<T>(*w);
         else
-            ctx.Error("expected a whole number (enumeration value)");
+            ctx.Error(NotWholeOf<U>(j) + " (enumeration value)");
     }
     static nlohmann::json Write(T v) { return static_cast<long long>(v); }
 };
@@ -92,7 +96,14 @@ bool ReadFloats(const nlohmann::json& j, float* out, LoadContext& ctx) {
             return false;
         }
     }
-    for (int i = 0; i < N; ++i) out[i] = j[i].get<float>();
+    for (int i = 0; i < N; ++i) {
+        const auto f = JsonFloat(j[i]);
+        if (!f) {
+            ctx.Error(fmt::format("[{}]: {}", i, BeyondFloatRange(j[i])));
+            return false;
+        }
+        out[i] = *f;
+    }
     return true;
 }
 }  // namespace detail
@@ -159,6 +170,7 @@ struct FieldTraits<std::vector<T>> {
             ctx.Error("expected an array");
             return;
         }
+        ctx.Replacing();
         const std::string outer = ctx.field;
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
@@ -204,6 +216,7 @@ template <class T>
 struct FieldTraits<Ref<T>> {
     static void Read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx) {
         if (j.is_null()) {
+            ctx.Replacing();
             v.Reset();
             return;
         }
@@ -211,13 +224,18 @@ struct FieldTraits<Ref<T>> {
             ctx.Error("expected a reference {\"ref\": path}");
             return;
         }
+        if (j.contains("component") && !j["component"].is_string()) {
+            ctx.Error("expected a component type name in \"component\"");
+            return;
+        }
+        ctx.Replacing();
         std::string path = j["ref"].get<std::string>();
         std::string comp = j.value("component", std::string());
         GameObject* from = ctx.object;
         LoadContext* c = &ctx;
         const std::string where = ctx.objectPath, field = ctx.field;
         Ref<T>* target = &v;
-        ctx.deferred.push_back([=] {
+        ctx.Defer([=] {
             GameObject* o = c->resolve ? c->resolve(from, path) : nullptr;
             auto fail = [&](const std::string& m) {
                 const std::string saveObj = c->objectPath, saveField = c->field;

@@ -2,9 +2,12 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/FieldReads.h"
 
 namespace eng {
 
@@ -21,6 +24,8 @@ public:
     GameObject* root = nullptr;    // what "/" means: null for a scene (its roots), else the template root
     std::vector<std::string> errors;
     std::vector<std::function<void()>> deferred;
+    // Shared by every file of one load; null when nothing can be read twice (a console `set`).
+    std::shared_ptr<FieldReads> reads;
 
     void Error(std::string_view message) {
         errors.push_back(fmt::format("{}: {}: {}: {}", file, objectPath.empty() ? "/" : objectPath,
@@ -28,6 +33,23 @@ public:
     }
     // Resolves a path reference from `from` ("/A/B", "./Child", "../Sibling", "Child").
     std::function<GameObject*(GameObject* from, std::string_view path)> resolve;
+
+    // The value at the current field is about to be replaced as a whole.
+    void Replacing() {
+        if (reads && object) reads->Replaced(object, field);
+    }
+    // Runs `fn` once every object exists, unless the current field (or what holds it) is replaced
+    // before then.
+    void Defer(std::function<void()> fn) {
+        if (!reads || !object) {
+            deferred.push_back(std::move(fn));
+            return;
+        }
+        deferred.push_back(
+            [r = reads, owner = object, name = field, since = reads->Deferring(object), fn = std::move(fn)] {
+                if (r->Untouched(owner, name, since)) fn();
+            });
+    }
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -75,7 +76,12 @@ public:
             Error(where, "expected a number");
             return false;
         }
-        out = j.get<float>();
+        const auto f = JsonFloat(j);
+        if (!f) {
+            Error(where, BeyondFloatRange(j));
+            return false;
+        }
+        out = *f;
         return true;
     }
 
@@ -237,7 +243,7 @@ InputBindings InputBindings::Defaults() {
 
 InputBindings InputBindings::Load(const std::string& path) {
     std::string err;
-    auto doc = Resources::ReadJson(path, &err);
+    auto doc = Resources::ReadJson(path, FileKind::InputBindings, &err);
     if (!doc) {
         Log::Error("{}; using the built-in input bindings", err);
         return Defaults();

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/JsonNumber.h"
 
 namespace eng {
 
@@ -156,8 +157,8 @@ struct FieldTraits<KeyCode> {
                 ctx.Error("unknown key name " + j.get<std::string>());
             else
                 v = k;
-        } else if (j.is_number_integer() && IsValidKeyCode(j.get<int>())) {
-            v = static_cast<KeyCode>(j.get<int>());
+        } else if (const auto n = JsonWhole<int>(j); j.is_number_integer() && n && IsValidKeyCode(*n)) {
+            v = static_cast<KeyCode>(*n);
         } else {
             ctx.Error("expected a key name");
         }

@@ -1,5 +1,6 @@
 #include "engine/nav/NavSettings.h"
 
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -41,10 +42,14 @@ NavSettings NavSettings::FromJson(const nlohmann::json& j, const std::string& or
     ReadNumber(j, "tileSize", s.tileSize, 8, 200, origin);
     ReadNumber(j, "maxObstacles", s.maxObstacles, 1, 4096, origin);
     if (auto it = j.find("layerMask"); it != j.end()) {
-        if (it->is_number_integer())
-            s.layerMask = static_cast<unsigned>(it->get<long long>());
+        // A mask reads as 32 bits, or as a signed number (-1 for every layer); anything wider would wrap.
+        const auto bits = JsonWhole<std::uint32_t>(*it);
+        const auto signedBits = JsonWhole<std::int32_t>(*it);
+        if (it->is_number_integer() && (bits || signedBits))
+            s.layerMask = bits ? *bits : static_cast<unsigned>(*signedBits);
         else
-            Log::Error("{}: navigation.layerMask: expected a whole number; using all layers", origin);
+            Log::Error("{}: navigation.layerMask: expected a whole number of 32 bits; using all layers",
+                       origin);
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         static const char* known[] = {"agentRadius", "agentHeight", "maxClimb",     "maxSlope", "cellSize",

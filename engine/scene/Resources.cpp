@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/JsonFile.h"
+#include "engine/core/TextFile.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace eng {
@@ -30,43 +30,31 @@ std::string Resources::FullPath(const std::string& path) {
 }
 
 std::optional<std::string> Resources::ReadText(const std::string& path, std::string* error) {
-    const std::string full = FullPath(path);
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        if (error) *error = full + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadText(path, FileKind::Catalogue, error);
+}
+
+std::optional<std::string> Resources::ReadText(const std::string& path, FileKind kind, std::string* error) {
+    return TextFile::Read(FullPath(path), kind, error);
 }
 
 std::optional<nlohmann::json> Resources::ParseJson(const std::string& text, std::string* error) {
-    try {
-        return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        if (error) *error = e.what();
-        return std::nullopt;
-    }
+    return JsonFile::Parse(text, error);
 }
 
 std::optional<nlohmann::json> Resources::ReadJson(const std::string& path, std::string* error) {
-    std::string err;
-    auto text = ReadText(path, &err);
-    if (!text) {
-        if (error) *error = err;
-        return std::nullopt;
-    }
-    auto j = ParseJson(*text, &err);
-    if (!j && error) *error = FullPath(path) + ": " + err;
-    return j;
+    return ReadJson(path, FileKind::Catalogue, error);
+}
+
+std::optional<nlohmann::json> Resources::ReadJson(const std::string& path, FileKind kind,
+                                                  std::string* error) {
+    return JsonFile::Read(FullPath(path), kind, error);
 }
 
 GameObject* Resources::LoadTemplate(const std::string& path) {
     auto& t = Templates();
     if (auto it = t.find(path); it != t.end()) return it->second.get();
     std::string err;
-    auto doc = ReadJson(path, &err);
+    auto doc = ReadJson(path, FileKind::Template, &err);
     if (!doc) {
         Log::Error("{}", err);
         return nullptr;
@@ -84,6 +72,8 @@ void Resources::ClearCache() {
     for (auto fn : Clears()) fn();
 }
 
-void Resources::RegisterClear(void (*fn)()) { Clears().push_back(fn); }
+void Resources::RegisterClear(void (*fn)()) {
+    Clears().push_back(fn);
+}
 
 }  // namespace eng

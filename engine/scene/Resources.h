@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileKind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -19,9 +20,12 @@ public:
     // GLOAMWICK_CONTENT_DIR, else the repository's content folder.
     static std::string ContentDir();
     static std::string FullPath(const std::string& path);
+    // A whole file, held to the size limit of its kind (a catalogue's when not given).
     static std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
+    static std::optional<std::string> ReadText(const std::string& path, FileKind kind, std::string* error);
     // JSON with comments allowed; null on error (the error text says where).
     static std::optional<nlohmann::json> ReadJson(const std::string& path, std::string* error = nullptr);
+    static std::optional<nlohmann::json> ReadJson(const std::string& path, FileKind kind, std::string* error);
     static std::optional<nlohmann::json> ParseJson(const std::string& text, std::string* error = nullptr);
 
     // A template object, built once and kept out of every scene; Instantiate copies it.
@@ -29,11 +33,11 @@ public:
 
     // A catalogue: a record type with Describe, read from a JSON file once and shared.
     template <class T>
-    static std::shared_ptr<T> LoadCatalogue(const std::string& path) {
+    static std::shared_ptr<T> LoadCatalogue(const std::string& path, FileKind kind = FileKind::Catalogue) {
         auto& cache = Cache<T>();
         if (auto it = cache.find(path); it != cache.end()) return it->second;
         std::string err;
-        auto j = ReadJson(path, &err);
+        auto j = ReadJson(path, kind, &err);
         if (!j) {
             Log::Error("{}", err);
             return nullptr;

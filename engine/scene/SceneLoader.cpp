@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Resources.h"
@@ -13,18 +14,30 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",      "active",   "position",
-                                           "rotation", "scale",    "components", "children", "template",
-                                           "overrides", "static",  "comment"};
+const std::set<std::string> kObjectKeys = {"name",      "tag",    "layer",      "active",   "position",
+                                           "rotation",  "scale",  "components", "children", "template",
+                                           "overrides", "static", "comment"};
+const std::set<std::string> kSceneKeys = {"name", "settings", "objects", "comment"};
+
+// The object's "name" when it is a string, else `fallback` (a wrong kind is reported where fields are read).
+std::string NameIn(const json& j, const char* fallback) {
+    const auto it = j.find("name");
+    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
 
 class Builder {
 public:
-    explicit Builder(std::string file) { m_Contexts.emplace_back().file = std::move(file); }
+    explicit Builder(std::string file) {
+        LoadContext& ctx = m_Contexts.emplace_back();
+        ctx.file = std::move(file);
+        ctx.reads = m_Reads;
+    }
 
     LoadContext& Root() { return m_Contexts.front(); }
 
     // Reads one object (and its children) under `parent`, or as a root when parent is null.
-    std::unique_ptr<GameObject> Object(const json& j, LoadContext& ctx, const std::string& parentPath, int depth) {
+    std::unique_ptr<GameObject> Object(const json& j, LoadContext& ctx, const std::string& parentPath,
+                                       int depth) {
         if (depth > 64) {
             ctx.Error("objects nested too deeply (a template that includes itself?)");
             return nullptr;
@@ -39,7 +52,7 @@ public:
         LoadContext* fieldsCtx = &ctx;
         if (j.contains("template")) {
             if (!j["template"].is_string()) {
-                ctx.objectPath = parentPath + "/" + j.value("name", std::string("?"));
+                ctx.objectPath = parentPath + "/" + NameIn(j, "?");
                 ctx.field = "template";
                 ctx.Error("expected a path");
                 return nullptr;
@@ -47,11 +60,15 @@ public:
             obj = Template(j["template"].get<std::string>(), ctx, parentPath, depth);
             if (!obj) return nullptr;
         } else {
-            obj = std::make_unique<GameObject>(j.value("name", std::string("GameObject")));
+            obj = std::make_unique<GameObject>(NameIn(j, "GameObject"));
         }
         if (j.contains("name") && j["name"].is_string()) obj->SetName(j["name"].get<std::string>());
         const std::string path = parentPath + "/" + obj->Name();
         ctx.objectPath = path;
+        if (j.contains("name") && !j["name"].is_string()) {
+            ctx.field = "name";
+            ctx.Error("expected a string");
+        }
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!kObjectKeys.count(it.key())) {
                 ctx.field = it.key();
@@ -87,10 +104,13 @@ public:
                 ctx.Error("expected a string");
         }
         if (field("layer")) {
-            int layer = o.Layer();
-            FieldTraits<int>::Read(j["layer"], layer, ctx);
-            if (layer < 0 || layer > 31) ctx.Error("layer must be 0..31");
-            o.SetLayer(layer);
+            const auto layer = JsonWhole<int>(j["layer"]);
+            if (!IsJsonWholeNumber(j["layer"]))
+                ctx.Error("expected a whole number");
+            else if (!layer || *layer < 0 || *layer > 31)
+                ctx.Error("layer must be 0..31");
+            else
+                o.SetLayer(*layer);
         }
         if (field("active")) {
             bool a = true;
@@ -113,10 +133,12 @@ public:
         }
         if (field("scale")) {
             Vector3 s = o.transform().LocalScale();
-            if (j["scale"].is_number())
-                s = Vector3(j["scale"].get<float>());
-            else
+            if (!j["scale"].is_number())
                 FieldTraits<Vector3>::Read(j["scale"], s, ctx);
+            else if (const auto f = JsonFloat(j["scale"]))
+                s = Vector3(*f);
+            else
+                ctx.Error(BeyondFloatRange(j["scale"]));
             o.transform().SetLocalScale(s);
         }
         ctx.field.clear();
@@ -205,10 +227,10 @@ public:
         }
     }
 
-    std::unique_ptr<GameObject> Template(const std::string& file, LoadContext& outer, const std::string& parentPath,
-                                         int depth) {
+    std::unique_ptr<GameObject> Template(const std::string& file, LoadContext& outer,
+                                         const std::string& parentPath, int depth) {
         std::string err;
-        auto doc = Resources::ReadJson(file, &err);
+        auto doc = Resources::ReadJson(file, FileKind::Template, &err);
         if (!doc) {
             outer.field = "template";
             outer.Error(err);
@@ -217,10 +239,13 @@ public:
         const json& oj = doc->contains("object") ? (*doc)["object"] : *doc;
         LoadContext& ctx = m_Contexts.emplace_back();
         ctx.file = Resources::FullPath(file);
+        ctx.reads = m_Reads;
         auto obj = Object(oj, ctx, parentPath, depth + 1);
         if (obj) {
             GameObject* root = obj.get();
-            ctx.resolve = [root](GameObject* from, std::string_view p) { return ResolveIn(root, nullptr, from, p); };
+            ctx.resolve = [root](GameObject* from, std::string_view p) {
+                return ResolveIn(root, nullptr, from, p);
+            };
         }
         (void)outer;
         return obj;
@@ -253,6 +278,7 @@ public:
             for (auto& e : ctx.errors) r.errors.push_back(e);
     }
 
+    std::shared_ptr<FieldReads> m_Reads = std::make_shared<FieldReads>();
     std::deque<LoadContext> m_Contexts;
 };
 
@@ -267,7 +293,18 @@ SceneLoader::Result SceneLoader::BuildScene(const json& doc, const std::string& 
         b.Finish(r);
         return r;
     }
-    r.name = doc.value("name", std::string());
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (!kSceneKeys.count(it.key())) {
+            ctx.field = it.key();
+            ctx.Error("unknown scene key");
+        }
+    ctx.field.clear();
+    if (doc.contains("name") && !doc["name"].is_string()) {
+        ctx.field = "name";
+        ctx.Error("expected a string");
+        ctx.field.clear();
+    }
+    r.name = NameIn(doc, "");
     if (doc.contains("settings")) {
         if (doc["settings"].is_object())
             r.settings = doc["settings"];
@@ -288,7 +325,9 @@ SceneLoader::Result SceneLoader::BuildScene(const json& doc, const std::string& 
         }
     }
     auto* roots = &r.roots;
-    ctx.resolve = [roots](GameObject* from, std::string_view p) { return Builder::ResolveIn(nullptr, roots, from, p); };
+    ctx.resolve = [roots](GameObject* from, std::string_view p) {
+        return Builder::ResolveIn(nullptr, roots, from, p);
+    };
     b.Finish(r);
     return r;
 }
@@ -301,7 +340,9 @@ SceneLoader::Result SceneLoader::BuildTemplate(const json& doc, const std::strin
     auto o = b.Object(oj, ctx, "", 0);
     if (o) {
         GameObject* root = o.get();
-        ctx.resolve = [root](GameObject* from, std::string_view p) { return Builder::ResolveIn(root, nullptr, from, p); };
+        ctx.resolve = [root](GameObject* from, std::string_view p) {
+            return Builder::ResolveIn(root, nullptr, from, p);
+        };
         r.name = o->Name();
         r.roots.push_back(std::move(o));
     }

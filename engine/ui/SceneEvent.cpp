@@ -57,12 +57,14 @@ bool InvokePersistent(const PersistentCall& call, const nlohmann::json* eventArg
 
 void ReadPersistentCalls(const nlohmann::json& j, std::vector<PersistentCall>& out, LoadContext& ctx) {
     if (j.is_null()) {
+        ctx.Replacing();
         out.clear();
         return;
     }
     const nlohmann::json list = j.is_object() ? nlohmann::json::array({j}) : j;
     if (!list.is_array())
         return ctx.Error("expected a list of listeners [{\"target\": ..., \"method\": ...}]");
+    ctx.Replacing();
     // Sized once so that the deferred reference fix-ups keep pointing at live elements.
     std::vector<PersistentCall> calls(list.size());
     const std::string outer = ctx.field;
@@ -92,7 +94,7 @@ void ReadPersistentCalls(const nlohmann::json& j, std::vector<PersistentCall>& o
         const std::string where = ctx.objectPath, field = ctx.field;
         const std::string typeName = t["component"].get<std::string>();
         PersistentCall* p = &call;
-        ctx.deferred.push_back([c, where, field, typeName, p] {
+        ctx.Defer([c, where, field, typeName, p] {
             Component* target = p->target.get();
             if (!target) return;  // already reported by the reference
             const TypeInfo* type = target->Type();

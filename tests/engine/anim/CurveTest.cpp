@@ -127,6 +127,17 @@ TEST(AnimationClipFile, ReportsEveryProblemWithItsPlace) {
         {R"({ "events": [ { "time": 0.5 } ] })", "expected an event"},
         {R"({ "lenght": 1 })", "lenght: unknown field"},
         {R"({ "length": -1 })", "0 or more"},
+        {R"({ "length": 1e39 })", "0 or more"},
+        {R"({ "curves": [ { "property": "localScale.x", "keys": [[1e39, 1]] } ] })",
+         "keys[0]: 1e+39 is beyond a float's range"},
+        {R"({ "curves": [ { "property": "localScale.x", "keys": [ { "time": 0, "value": -1e300 } ] } ] })",
+         "keys[0]: -1e+300 is beyond a float's range"},
+        {R"({ "curves": [ { "property": "localScale.x", "keys": [ { "time": 0, "value": 1, "inTangent": 1e39 } ] } ] })",
+         "inTangent: 1e+39 is beyond a float's range"},
+        {R"({ "curves": [ { "property": "localScale", "keys": [[0, [1, 1e39, 1]]] } ] })",
+         "keys[0]: 1e+39 is beyond a float's range"},
+        {R"({ "events": [ { "time": 1e39, "method": "Late" } ] })",
+         "events[0]: 1e+39 is beyond a float's range"},
     };
     for (const auto& c : cases) {
         auto j = eng::Resources::ParseJson(c.json);

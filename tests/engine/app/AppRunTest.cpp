@@ -109,6 +109,30 @@ TEST_F(AppRunTest, BrokenSceneIsAClearErrorNotACrash) {
     EXPECT_TRUE(log.Contains(truncated));
 }
 
+// A folder or a device given for the script or the scene is named as such, not read.
+TEST_F(AppRunTest, FoldersAndDevicesGivenAsFilesAreRefused) {
+    fs::create_directories(dir / "scripts");
+    fs::create_directories(dir / "rooms.json");
+    const std::string scene = (dir / "tiny.json").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"--headless", "--scene", scene, "--exec", (dir / "scripts").string()},
+         "gloamwick: " + (dir / "scripts").string() + ": is a folder, not a file"},
+        {{"--headless", "--scene", scene, "--exec", "/dev/zero"},
+         "gloamwick: /dev/zero: is not a regular file"},
+        {{"--headless", "--scene", (dir / "rooms.json").string()},
+         (dir / "rooms.json").string() + ": is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        eng::LogCapture log;
+        EXPECT_EQ(Run(c.args), 1);
+        EXPECT_TRUE(log.Contains(c.said));
+    }
+}
+
 // A stand-in window: counts what the loop asks of it.
 struct FakeWindow : eng::DesktopBackend {
     static inline bool openFails = false;

@@ -186,6 +186,8 @@ TEST(AudioClipTest, LoadAssetCachesGoodClipsAndLogsBadOnes) {
     eng::LogCapture log;
     EXPECT_FALSE(eng::AudioClip::LoadAsset(audiotest::TempDir().string() + "/absent.wav"));
     EXPECT_TRUE(log.Contains("absent.wav: cannot be read"));
+    EXPECT_FALSE(eng::AudioClip::LoadAsset("/dev/zero"));  // would be read without end
+    EXPECT_TRUE(log.Contains("/dev/zero: is not a regular file"));
     const std::string broken = WriteFile("broken.wav", MakeWav({.bits = 24, .data = Bytes(6)}));
     EXPECT_FALSE(eng::AudioClip::LoadAsset(broken));
     EXPECT_TRUE(log.Contains(broken + ": unsupported sample size 24 bits"));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,15 +15,20 @@ namespace {
 struct Tuning {
     float m_Speed = 1;
     std::vector<int> m_Steps;
+    eng::Ref<eng::GameObject> m_Anchor;
     static void Describe(eng::TypeBuilder<Tuning>& d) {
         d.Field("m_Speed", &Tuning::m_Speed);
         d.Field("m_Steps", &Tuning::m_Steps);
+        d.Field("m_Anchor", &Tuning::m_Anchor);
     }
 };
+
+enum class Swing : std::uint8_t { In, Out };
 
 class Door : public eng::Component {
 public:
     float m_Speed = 2;
+    Swing m_Swing = Swing::In;
     bool m_Locked = false;
     std::string m_Label;
     Tuning m_Tuning;
@@ -29,6 +37,7 @@ public:
     std::vector<eng::Ref<eng::Transform>> m_Points;
     static void Describe(eng::TypeBuilder<Door>& d) {
         d.Field("m_Speed", &Door::m_Speed);
+        d.Field("m_Swing", &Door::m_Swing);
         d.Field("m_Locked", &Door::m_Locked);
         d.Field("m_Label", &Door::m_Label);
         d.Field("m_Tuning", &Door::m_Tuning);
@@ -43,6 +52,19 @@ class SceneLoadTest : public ::testing::Test {
 protected:
     eng::Engine engine;
 };
+
+// Writes `text` to a file in the test program's own data folder and returns its full path.
+std::string WriteFile(const std::string& name, const std::string& text) {
+    const std::string path = std::string(std::getenv("GLOAMWICK_DATA_DIR")) + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string Names(const std::vector<eng::Ref<eng::Transform>>& points) {
+    std::string out;
+    for (const auto& p : points) out += (out.empty() ? "" : ",") + (p ? p->gameObject().Name() : "-");
+    return out;
+}
 
 const char* kGood = R"({
   "name": "Fixture",
@@ -98,7 +120,8 @@ TEST_F(SceneLoadTest, BrokenSceneReportsEveryProblemAndKeepsThePreviousScene) {
     EXPECT_EQ(errors[0], "broken.json: /House: test::Door.m_Nope: unknown field");
     EXPECT_EQ(errors[1], "broken.json: /House: test::Door.m_Speed: expected a number");
     EXPECT_EQ(errors[2], "broken.json: /House: components[1]: unknown component type test::Missing");
-    EXPECT_EQ(errors[3], "broken.json: /House/Child: test::Door.m_Target: no object at reference path /Nowhere");
+    EXPECT_EQ(errors[3],
+              "broken.json: /House/Child: test::Door.m_Target: no object at reference path /Nowhere");
     EXPECT_TRUE(log.Contains("scene broken.json not loaded"));
     EXPECT_EQ(engine.Scenes().Active()->Name(), "Fixture");
     EXPECT_NE(eng::GameObject::Find("DoorA"), nullptr);
@@ -124,6 +147,119 @@ TEST_F(SceneLoadTest, InstantiateRepointsInnerReferencesAndKeepsOuterOnes) {
     eng::GameObject* lone = eng::Instantiate(*a);
     EXPECT_EQ(lone->GetComponent<Door>()->m_Target.get(), house->FindDeepChild("DoorB"));
     EXPECT_EQ(lone->GetComponent<Door>()->m_Points[0]->gameObject().Parent(), lone);
+}
+
+// A door template whose references point inside it.
+const char* kDoorTemplate = R"({ "name": "T", "components": [ { "type": "test::Door",
+    "m_Target": { "ref": "./P" }, "m_Points": [ { "ref": "./P" }, { "ref": "./Q" } ],
+    "m_Tuning": { "m_Anchor": { "ref": "./Q" } } } ],
+    "children": [ { "name": "P" }, { "name": "Q" } ] })";
+
+std::string Named(const eng::GameObject* o) {
+    return o ? o->Name() : "-";
+}
+
+// A reference field read a second time before references resolve (the scene overriding a
+// template's value, or one object naming a component type twice) keeps only the last value;
+// what the second read leaves alone keeps the first.
+TEST_F(SceneLoadTest, TheLastReadOfAReferenceFieldWins) {
+    const std::string tpl = WriteFile("door_template.json", kDoorTemplate);
+    const std::string instance = R"({ "template": ")" + tpl + R"(", "name": "I", )";
+    struct Case {
+        const char* what;
+        std::string object;
+        const char* target;
+        const char* points;
+        const char* anchor;
+    } cases[] = {
+        {"override empties the list",
+         instance + R"("components": [ { "type": "test::Door", "m_Points": [] } ] })", "P", "", "Q"},
+        {"override of the same length", instance + R"("components": [ { "type": "test::Door",
+              "m_Target": { "ref": "/Other" }, "m_Points": [ { "ref": "./Q" }, { "ref": "/Other" } ] } ] })",
+         "Other", "Q,Other", "Q"},
+        {"override to nothing", instance + R"("components": [ { "type": "test::Door", "m_Target": null,
+              "m_Tuning": { "m_Anchor": null } } ] })",
+         "-", "P,Q", "-"},
+        {"override of another field of a record", instance + R"("components": [ { "type": "test::Door",
+              "m_Tuning": { "m_Speed": 4 } } ] })",
+         "P", "P,Q", "Q"},
+        {"override through the overrides list", instance + R"("overrides": [ { "path": ".",
+              "components": [ { "type": "test::Door", "m_Points": [ { "ref": "/Other" } ] } ] } ] })",
+         "P", "Other", "Q"},
+        {"component type listed twice",
+         R"({ "name": "I", "components": [
+              { "type": "test::Door", "m_Target": { "ref": "/Other" }, "m_Points": [ { "ref": "/Other" } ] },
+              { "type": "test::Door", "m_Target": { "ref": "./P" }, "m_Points": [] } ],
+              "children": [ { "name": "P" } ] })",
+         "P", "", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string scene = R"({ "objects": [ { "name": "Other" }, )" + c.object + "] }";
+        ASSERT_TRUE(engine.Scenes().LoadFromText(scene, "twice.json"));
+        eng::GameObject* inst = eng::GameObject::Find("I");
+        ASSERT_NE(inst, nullptr);
+        Door* d = inst->GetComponent<Door>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Named(d->m_Target.get()), c.target);
+        EXPECT_EQ(Names(d->m_Points), c.points);
+        EXPECT_EQ(Named(d->m_Tuning.m_Anchor.get()), c.anchor);
+    }
+}
+
+// Numbers that do not fit their field are reported, never converted: an out-of-range conversion
+// is undefined, a wrapped integer would pass the range check, and a float overflow becomes infinity.
+TEST_F(SceneLoadTest, NumbersThatDoNotFitTheirFieldAreReported) {
+    const struct {
+        const char* object;
+        const char* error;
+    } cases[] = {
+        {R"("layer": 1e20)", "/A: layer: layer must be 0..31"},
+        {R"("layer": 4294967296)", "/A: layer: layer must be 0..31"},
+        {R"("layer": 18446744073709551616)", "/A: layer: layer must be 0..31"},
+        {R"("layer": 2.5)", "/A: layer: expected a whole number"},
+        {R"("position": [0, 1e39, 0])", "/A: position: [1]: 1e+39 is beyond a float's range"},
+        {R"("rotation": [0, -1e300, 0])", "/A: rotation: [1]: -1e+300 is beyond a float's range"},
+        {R"("scale": 1e39)", "/A: scale: 1e+39 is beyond a float's range"},
+        {R"("scale": [1, 1, 1e300])", "/A: scale: [2]: 1e+300 is beyond a float's range"},
+        {R"("components": [ { "type": "test::Door", "m_Speed": 3.5e38 } ])",
+         "/A: test::Door.m_Speed: 3.5e+38 is beyond a float's range"},
+        {R"("components": [ { "type": "test::Door", "m_Tuning": { "m_Steps": [1, 4294967296] } } ])",
+         "/A: test::Door.m_Tuning.m_Steps[1]: expected a whole number from -2147483648 to 2147483647"},
+        {R"("components": [ { "type": "test::Door", "m_Tuning": { "m_Steps": [1e20] } } ])",
+         "/A: test::Door.m_Tuning.m_Steps[0]: expected a whole number from -2147483648 to 2147483647"},
+        {R"("components": [ { "type": "test::Door", "m_Tuning": { "m_Steps": [-1e19] } } ])",
+         "/A: test::Door.m_Tuning.m_Steps[0]: expected a whole number from -2147483648 to 2147483647"},
+        {R"("components": [ { "type": "test::Door", "m_Swing": 257 } ])",
+         "/A: test::Door.m_Swing: expected a whole number from 0 to 255 (enumeration value)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        EXPECT_FALSE(engine.Scenes().LoadFromText(
+            std::string(R"({ "objects": [ { "name": "A", )") + c.object + " } ] }", "n.json"));
+        EXPECT_EQ(engine.Scenes().LastErrors(), std::vector<std::string>{std::string("n.json: ") + c.error});
+    }
+}
+
+// Keys and values of the wrong kind are reported like any other field, where they would have thrown.
+TEST_F(SceneLoadTest, WrongKeysAndKindsAreReported) {
+    const struct {
+        const char* scene;
+        const char* error;
+    } cases[] = {
+        {R"({ "objects": [], "objcts": [] })", "k.json: /: objcts: unknown scene key"},
+        {R"({ "name": 5, "objects": [] })", "k.json: /: name: expected a string"},
+        {R"({ "objects": [ { "name": 5 } ] })", "k.json: /GameObject: name: expected a string"},
+        {R"({ "objects": [ { "name": 5, "template": 7 } ] })", "k.json: /?: template: expected a path"},
+        {R"({ "objects": [ { "name": "A", "components": [
+              { "type": "test::Door", "m_Target": { "ref": "/A", "component": 5 } } ] } ] })",
+         R"(k.json: /A: test::Door.m_Target: expected a component type name in "component")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        EXPECT_FALSE(engine.Scenes().LoadFromText(c.scene, "k.json"));
+        EXPECT_EQ(engine.Scenes().LastErrors(), std::vector<std::string>{c.error});
+    }
 }
 
 }  // namespace

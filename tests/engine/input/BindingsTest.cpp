@@ -66,6 +66,8 @@ TEST(BindingsTest, BadEntriesAreReportedAndTheRestIsKept) {
         {R"({ "buttons": { "Run": ["left shift"] }, "axes": { "H": [ { "mouse": "x", "speed": 2 } ] } })",
          "f.json: axes.H[0].speed: unknown setting"},
         {R"({ "buttons": { "Run": ["left shift"] }, "keys": {} })", "f.json: keys: unknown section"},
+        {R"({ "buttons": { "Run": ["left shift"] }, "axes": { "H": [ { "positive": ["d"], "gravity": 1e39 } ] } })",
+         "f.json: axes.H[0].gravity: 1e+39 is beyond a float's range"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;

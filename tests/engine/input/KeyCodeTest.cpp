@@ -48,7 +48,9 @@ TEST(KeyCodeTest, SceneFieldsTakeANameOrANumber) {
     EXPECT_TRUE(ctx.errors.empty());
     eng::FieldTraits<KeyCode>::Read("escpe", k, ctx);
     eng::FieldTraits<KeyCode>::Read(100000, k, ctx);
-    EXPECT_EQ(ctx.errors.size(), 2u);
+    // 2^32 + 27 would wrap to 27 (escape) in an int: a number that does not fit is no key.
+    eng::FieldTraits<KeyCode>::Read(4294967296LL + 27, k, ctx);
+    EXPECT_EQ(ctx.errors.size(), 3u);
     EXPECT_EQ(k, KeyCode::K);  // left as it was
     EXPECT_EQ(eng::FieldTraits<KeyCode>::Write(KeyCode::F12), "f12");
 }

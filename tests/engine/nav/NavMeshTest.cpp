@@ -208,6 +208,13 @@ TEST_F(NavMeshTest, SettingsFromTheScene) {
     EXPECT_TRUE(log.Contains("level.json: navigation.maxClimb"));
     EXPECT_TRUE(log.Contains("navigation.colour: unknown setting"));
     EXPECT_FALSE(log.Contains("level.json: navigation: expected an object"));
+    // 2^32 + 5 would wrap to 5: a mask wider than 32 bits is refused, -1 still means every layer.
+    const auto wide =
+        eng::NavSettings::FromJson(nlohmann::json::parse(R"({"layerMask": 4294967301})"), "w.json");
+    EXPECT_EQ(wide.layerMask, d.layerMask);
+    EXPECT_TRUE(log.Contains("w.json: navigation.layerMask: expected a whole number of 32 bits"));
+    EXPECT_EQ(eng::NavSettings::FromJson(nlohmann::json::parse(R"({"layerMask": -1})"), "all.json").layerMask,
+              0xFFFFFFFFu);
     eng::NavSettings::FromJson(nlohmann::json::array(), "other.json");
     EXPECT_TRUE(log.Contains("other.json: navigation: expected an object"));
 }

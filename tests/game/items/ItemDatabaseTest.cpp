@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
@@ -151,6 +155,26 @@ TEST_F(ItemsTest, DefaultComesFromTheResourcesAndCanBePinnedOrAbsent) {
     EXPECT_EQ(ItemDatabase::Default(), mine);
     ItemDatabase::SetDefault(nullptr);
     EXPECT_EQ(ItemDatabase::Default(), nullptr);
+}
+
+// A catalogue the parser cannot take (a number beyond a double's range) is reported by name and
+// leaves the game without items, rather than throwing out of the first item lookup.
+TEST_F(ItemsTest, ACatalogueThatDoesNotParseIsReportedByName) {
+    namespace fs = std::filesystem;
+    const fs::path content = fs::path(std::getenv("GLOAMWICK_DATA_DIR")) / "bad-content";
+    fs::create_directories(content / "catalogues");
+    std::ofstream(content / "catalogues/items.json") << R"({ "m_Categories": [], "m_Weight": 1e400 })";
+    const std::string saved =
+        std::getenv("GLOAMWICK_CONTENT_DIR") ? std::getenv("GLOAMWICK_CONTENT_DIR") : "";
+    ::setenv("GLOAMWICK_CONTENT_DIR", content.c_str(), 1);
+    eng::Resources::ClearCache();
+    ItemDatabase::ResetDefault();
+    eng::LogCapture log;
+    EXPECT_EQ(ItemDatabase::Default(), nullptr);
+    ::setenv("GLOAMWICK_CONTENT_DIR", saved.c_str(), 1);
+    ItemDatabase::ResetDefault();
+    EXPECT_TRUE(log.Contains((content / "catalogues/items.json").string() + ": parse error"));
+    EXPECT_TRUE(log.Contains("could not be loaded; there are no items"));
 }
 
 // The shipped catalogue is the contract with equipment, containers and pick-ups.
