@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "CountingAllocator.h"
+#include "support/CountingAllocator.h"
 #include "engine/core/Object.h"
 #include "game/core/Activity.h"
 #include "game/core/AmmoInfo.h"
