@@ -89,7 +89,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         m_WarnedInactive = true;
         return CollisionFlags::None;
     }
-    std::vector<ControllerHit> hits;
+    std::vector<ControllerHit> hits = std::move(m_Hits);
+    hits.clear();
     Vector3 displacement(0);
     m_Flags = world->MoveController(*this, motion, hits, displacement);
     const float dt = Time::Delta();
@@ -108,6 +109,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
             }
         }
     }
+    if (self) m_Hits = std::move(hits);
     return m_Flags;
 }
 
