@@ -21,9 +21,12 @@ public:
 };
 
 SceneManager::SceneManager()
-    : m_Active(std::make_unique<Scene>("Untitled")), m_Persistent(std::make_unique<Scene>("KeepAcrossScenes")) {}
+    : m_Active(std::make_unique<Scene>("Untitled")),
+      m_Persistent(std::make_unique<Scene>("KeepAcrossScenes")) {}
 
-SceneManager::~SceneManager() { Shutdown(); }
+SceneManager::~SceneManager() {
+    Shutdown();
+}
 
 void SceneManager::Shutdown() {
     for (Scene* s : std::vector<Scene*>{m_Active.get(), m_Persistent.get()}) {
@@ -38,10 +41,10 @@ void SceneManager::Shutdown() {
     m_Async.clear();
 }
 
-std::vector<Scene*> SceneManager::Loaded() const {
-    std::vector<Scene*> out;
-    if (m_Active) out.push_back(m_Active.get());
-    if (m_Persistent) out.push_back(m_Persistent.get());
+LoadedScenes SceneManager::Loaded() const {
+    LoadedScenes out;
+    out.Add(m_Active.get());
+    out.Add(m_Persistent.get());
     return out;
 }
 
@@ -58,8 +61,8 @@ Scene& SceneManager::CreateEmpty(std::string name) {
 }
 
 namespace {
-std::unique_ptr<Scene> BuildFrom(const nlohmann::json& doc, const std::string& file, const std::string& fallbackName,
-                                 std::vector<std::string>& errors) {
+std::unique_ptr<Scene> BuildFrom(const nlohmann::json& doc, const std::string& file,
+                                 const std::string& fallbackName, std::vector<std::string>& errors) {
     auto r = SceneLoader::BuildScene(doc, file);
     if (!r.Ok()) {
         errors = r.errors;
@@ -149,9 +152,10 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(const std::string& n
     auto load = std::make_shared<SceneLoad>();
     load->path = ResolvePath(nameOrPath);
     const std::string path = load->path;
-    load->parse = std::async(std::launch::async, [path, load = load.get()]() -> std::optional<nlohmann::json> {
-        return Resources::ReadJson(path, &load->parseError);
-    });
+    load->parse =
+        std::async(std::launch::async, [path, load = load.get()]() -> std::optional<nlohmann::json> {
+            return Resources::ReadJson(path, &load->parseError);
+        });
     op->m_Load = load;
     op->m_Progress = 0.1f;
     m_Async.push_back(op);
@@ -198,7 +202,9 @@ void SceneManager::Update() {
     }
 }
 
-void SceneManager::RequestLoad(const std::string& nameOrPath) { m_Requested = nameOrPath; }
+void SceneManager::RequestLoad(const std::string& nameOrPath) {
+    m_Requested = nameOrPath;
+}
 
 void SceneManager::CarryOutRequests() {
     if (m_Requested.empty()) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/scene/LoadedScenes.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -38,7 +39,7 @@ public:
     Scene* Active() const { return m_Active.get(); }
     Scene& Persistent() { return *m_Persistent; }
     // Active first, then the persistent scene.
-    std::vector<Scene*> Loaded() const;
+    LoadedScenes Loaded() const;
 
     // Replaces the active scene by an empty one (tests, tools).
     Scene& CreateEmpty(std::string name);
@@ -55,8 +56,8 @@ public:
     void AddSceneLoadedListener(std::function<void(Scene&)> fn) { m_Loaded.push_back(std::move(fn)); }
 
     // Engine side.
-    void Update();             // frame start: advance async loads
-    void CarryOutRequests();   // frame end
+    void Update();            // frame start: advance async loads
+    void CarryOutRequests();  // frame end
     void Shutdown();
     static std::string ResolvePath(const std::string& nameOrPath);
     const std::vector<std::string>& LastErrors() const { return m_LastErrors; }
