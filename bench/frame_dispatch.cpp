@@ -1,8 +1,9 @@
 // Cost of dispatching OnUpdate to 10,000 components in one scene, per component and frame, against a
 // bare loop of virtual calls over the same number of heap objects measured in the same run. Both
-// sides hold four kinds of object in the same shuffled order, and the peer's kinds are made where the
-// optimiser cannot see which one an object is, so its calls are real indirect calls as the engine's
-// are (one kind, known at compile time, would be devirtualised into a plain loop).
+// sides hold the same kinds of object in the same shuffled order: one kind, and four (where the
+// processor cannot guess the next call's target). The peer's kinds are made where the optimiser cannot
+// see which one an object is, so its calls are real indirect calls as the engine's are (one kind known
+// at compile time would be devirtualised into a plain loop).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,7 +59,6 @@ std::unique_ptr<Updatable> Make(int kind) {
 namespace {
 
 constexpr int kComponents = 10000;
-constexpr int kKinds = 4;
 constexpr double kGoalNs = 10;
 
 // The same four bodies as components.
@@ -83,10 +83,10 @@ public:
     void OnUpdate() override { ++count; }
 };
 
-// Which kind each object is: a quarter of each, in an order fixed by the seed, the same for both.
-std::vector<int> Kinds() {
+// Which kind each object is: as many of each, in an order fixed by the seed, the same for both.
+std::vector<int> Kinds(int count) {
     std::vector<int> kinds(kComponents);
-    for (int i = 0; i < kComponents; ++i) kinds[static_cast<size_t>(i)] = i % kKinds;
+    for (int i = 0; i < kComponents; ++i) kinds[static_cast<size_t>(i)] = i % count;
     std::shuffle(kinds.begin(), kinds.end(), std::mt19937(77));
     return kinds;
 }
@@ -94,7 +94,7 @@ std::vector<int> Kinds() {
 void BM_EngineFrame(benchmark::State& state) {
     eng::Engine engine;
     engine.Scenes().CreateEmpty("Bench");
-    for (int kind : Kinds()) {
+    for (int kind : Kinds(static_cast<int>(state.range(0)))) {
         eng::GameObject& o = eng::CreateObject("Object");
         switch (kind) {
             case 0:
@@ -123,7 +123,7 @@ void BM_EngineFrame(benchmark::State& state) {
 
 void BM_VirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<bench_peer::Updatable>> objects;
-    for (int kind : Kinds()) {
+    for (int kind : Kinds(static_cast<int>(state.range(0)))) {
         benchmark::DoNotOptimize(kind);  // the optimiser must not follow the kind into Make
         objects.push_back(bench_peer::Make(kind));
     }
@@ -136,23 +136,25 @@ void BM_VirtualLoop(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
-BENCHMARK(BM_VirtualLoop)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated)->Arg(1)->Arg(4);
+BENCHMARK(BM_VirtualLoop)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated)->Arg(1)->Arg(4);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::BenchReport reporter(
-        "a bare loop of virtual OnUpdate calls over 10,000 heap objects of four classes in shuffled "
-        "order, the same order and bodies as the components, with the classes hidden from the optimiser");
+        "a bare loop of virtual OnUpdate calls over 10,000 heap objects of one or four classes in "
+        "shuffled order, the same order and bodies as the components, the classes hidden from the optimiser");
     if (!reporter.RunBenchmarks(argc, argv)) return 1;
-    const double engine = reporter.Ns("BM_EngineFrame") / kComponents;
-    const double peer = reporter.Ns("BM_VirtualLoop") / kComponents;
-    if (engine > 0 && peer > 0) {
-        std::printf("\nOnUpdate dispatch: %.2f ns per component per frame (goal < %.0f ns) %s\n", engine,
-                    kGoalNs, bench::BenchReport::Verdict(engine < kGoalNs));
-        std::printf("virtual-call loop: %.2f ns per object; the whole engine frame costs %.2fx that\n", peer,
-                    engine / peer);
+    for (const char* kinds : {"1", "4"}) {
+        const double engine = reporter.Ns(std::string("BM_EngineFrame/") + kinds) / kComponents;
+        const double peer = reporter.Ns(std::string("BM_VirtualLoop/") + kinds) / kComponents;
+        if (engine <= 0 || peer <= 0) continue;
+        std::printf("\n%s kind(s): OnUpdate dispatch: %.2f ns per component per frame (goal < %.0f ns) %s\n",
+                    kinds, engine, kGoalNs, bench::BenchReport::Verdict(engine < kGoalNs));
+        std::printf(
+            "%s kind(s): virtual-call loop: %.2f ns per object; the whole engine frame costs %.2fx that\n",
+            kinds, peer, engine / peer);
     }
     return reporter.ExitCode();
 }
