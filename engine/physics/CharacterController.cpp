@@ -96,6 +96,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     const float dt = Time::Delta();
     m_Velocity = dt > 0 ? displacement / dt : Vector3(0);
 
+    const CollisionFlags flags = m_Flags;
+    Ref<CharacterController> me(this);
     Ref<GameObject> self(&gameObject());
     for (const ControllerHit& hit : hits) {
         Ref<Collider> other(hit.collider);
@@ -109,7 +111,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
             }
         }
     }
-    if (self) m_Hits = std::move(hits);
+    if (!me) return flags;  // a callback destroyed this controller outright
+    m_Hits = std::move(hits);
     return m_Flags;
 }
 
