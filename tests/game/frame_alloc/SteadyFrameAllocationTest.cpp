@@ -26,6 +26,7 @@ namespace {
 // What the player does while the frames are counted, and what shows that it happened.
 struct Activity {
     const char* name;
+    const char* scene;
     std::optional<eng::Vector3> place;  // feet put here before the warm-up
     float forward = 0;                  // the Vertical axis held
     float lookPerFrame = 0;             // mouse pixels to the right each frame
@@ -38,12 +39,14 @@ void PrintTo(const Activity& a, std::ostream* os) {
 }
 
 const Activity kActivities[] = {
-    {"standing at the spawn point", std::nullopt},
+    {"standing at the spawn point", "TestRoom", std::nullopt},
     // The door key's prompt shows: the interaction search and the level ray find something.
-    {"facing the door key", eng::Vector3(-1.2f, 0, -4.5f), 0, 0,
+    {"facing the door key", "TestRoom", eng::Vector3(-1.2f, 0, -4.5f), 0, 0,
      "expect /Player/ViewRoot/CameraRig/Camera.RaycastDetect.LastArmedItemName \"DoorKey\""},
     // Walking in a tight circle in the middle of the west hall: controller sweeps against the floor.
-    {"walking in a circle", eng::Vector3(-6, 0, 0), 1, 12, nullptr, 10},
+    {"walking in a circle", "TestRoom", eng::Vector3(-6, 0, 0), 1, 12, nullptr, 10},
+    // The engine's sandbox: an interface canvas with texts and images, no player.
+    {"the sandbox as it stands", "Sandbox", std::nullopt},
 };
 
 constexpr int kWarmUpFrames = 180;
@@ -51,7 +54,7 @@ constexpr int kCountedFrames = 600;
 
 class SteadyFrameAllocationTest : public ::testing::TestWithParam<Activity> {};
 
-// The headless game's frame (what the app's loop runs) must not touch the heap once the room has
+// The headless game's frame (what the app's loop runs) must not touch the heap once the scene has
 // settled: every frame that does is listed with its count.
 TEST_P(SteadyFrameAllocationTest, MakesNoHeapAllocations) {
     const Activity& activity = GetParam();
@@ -60,10 +63,11 @@ TEST_P(SteadyFrameAllocationTest, MakesNoHeapAllocations) {
     eng::Console console(engine);
     eng::Screen::SetSize(1280, 720);
     eng::Audio::UseDevice(false);
-    ASSERT_TRUE(engine.Scenes().Load("TestRoom"));
+    ASSERT_TRUE(engine.Scenes().Load(activity.scene));
     eng::GameObject* player = eng::GameObject::Find("Player");
-    ASSERT_NE(player, nullptr);
+    if (activity.place || activity.minPath > 0) ASSERT_NE(player, nullptr);
     if (activity.place) player->transform().SetPosition(*activity.place);
+    auto feet = [&] { return player ? player->transform().Position() : eng::Vector3(0); };
     if (activity.forward != 0) eng::Input::Feed().SetAxis("Vertical", activity.forward);
 
     auto frame = [&] {
@@ -79,13 +83,13 @@ TEST_P(SteadyFrameAllocationTest, MakesNoHeapAllocations) {
     test::AllocationCounter::TraceStacks(trace);
     float path = 0;
     for (int i = 0; i < kCountedFrames; ++i) {
-        const eng::Vector3 before = player->transform().Position();
+        const eng::Vector3 before = feet();
         {
             test::AllocationCounter counter;
             frame();
             counts[static_cast<size_t>(i)] = counter.Count();
         }
-        path += glm::length(player->transform().Position() - before);
+        path += glm::length(feet() - before);
     }
 
     test::AllocationCounter::TraceStacks(false);
@@ -110,7 +114,7 @@ TEST_P(SteadyFrameAllocationTest, MakesNoHeapAllocations) {
     if (activity.expect) EXPECT_TRUE(console.Execute(activity.expect)) << activity.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(TestRoom, SteadyFrameAllocationTest, ::testing::ValuesIn(kActivities),
+INSTANTIATE_TEST_SUITE_P(Scenes, SteadyFrameAllocationTest, ::testing::ValuesIn(kActivities),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              for (char& c : name)
