@@ -7,8 +7,8 @@
 // exact test on the same shapes, without the facade around it. Bullet's own ray test against boxes and
 // capsules (a GJK cast, another algorithm) is measured as well and shown for information.
 // Goal: the facade costs under 25 % more than its like-for-like peer.
-#include <benchmark/benchmark.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
