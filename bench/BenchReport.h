@@ -3,8 +3,10 @@
 // benchmark kept so that the program can print its ratios against the peer after the table.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -19,6 +21,9 @@ inline void Repeated(benchmark::internal::Benchmark* b) {
 
 class BenchReport : public benchmark::ConsoleReporter {
 public:
+    // `peer` says what the program's figures are set against; it is printed under the table.
+    explicit BenchReport(std::string peer) : m_Peer(std::move(peer)) {}
+
     // Quietens the log and reads the command line; false (after naming it) on an unknown argument.
     static bool Init(int& argc, char** argv, eng::LogLevel log = eng::LogLevel::Error) {
         eng::Log::SetConsoleLevel(log);
@@ -30,6 +35,7 @@ public:
     void RunBenchmarks() {
         benchmark::RunSpecifiedBenchmarks(this);
         benchmark::Shutdown();
+        std::printf("\npeer: %s\n", m_Peer.c_str());
     }
 
     // Init and RunBenchmarks in one: false on a bad command line, nothing run.
@@ -41,7 +47,10 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
-            if (r.error_occurred) continue;
+            if (r.error_occurred) {
+                m_Errors.push_back(r.benchmark_name() + ": " + r.error_message);
+                continue;
+            }
             const std::string name =
                 r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
             const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
@@ -65,8 +74,17 @@ public:
 
     static const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
 
+    // The program's exit code: 1 (after listing them) when a benchmark's own check stopped it.
+    // Goals met or not never fail a run: timings belong to the machine they ran on.
+    int ExitCode() const {
+        for (const std::string& e : m_Errors) std::printf("benchmark failed: %s\n", e.c_str());
+        return m_Errors.empty() ? 0 : 1;
+    }
+
 private:
+    std::string m_Peer;
     std::map<std::string, double> m_Medians, m_Singles;
+    std::vector<std::string> m_Errors;
 };
 
 }  // namespace bench

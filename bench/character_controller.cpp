@@ -139,7 +139,9 @@ BENCHMARK(BM_Bullet_CapsuleSweep)->Apply(bench::Repeated);
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchReport reporter;
+    bench::BenchReport reporter(
+        "one plain Bullet sweep (btCollisionWorld::convexSweepTest) of the same capsule in a Bullet world "
+        "holding the same boxes; a move is a handful of such sweeps");
     if (!reporter.RunBenchmarks(argc, argv)) return 1;
     const double move = reporter.Ns("BM_CharacterController_Move");
     const double sweep = reporter.Ns("BM_Bullet_CapsuleSweep");
@@ -147,5 +149,5 @@ int main(int argc, char** argv) {
         std::printf("\nMove: %.2f us a call (goal under 20 us) %s; %.1f plain capsule sweeps' worth\n",
                     move / 1000, bench::BenchReport::Verdict(move < 20000), move / sweep);
     }
-    return 0;
+    return reporter.ExitCode();
 }

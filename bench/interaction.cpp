@@ -95,18 +95,19 @@ void BM_PlayerInteractionSearch(benchmark::State& state) {
     }
 }
 
-// The peer: the search done the plain way, as bare physics queries: the overlap and a line cast for
-// every collider in it.
+// The peer: the search done the plain way, as bare physics queries: the overlap (into a kept buffer,
+// as the search does) and a line cast for every collider in it.
 void BM_BareQueries(benchmark::State& state) {
     Room room;
     Build(room);
     int frame = 0;
+    std::vector<eng::Collider*> found;  // kept, as the search keeps its own
     for (auto _ : state) {
         Turn(room, frame++);
         const eng::Vector3 eye = room.view->Position();
         int visible = 0;
-        for (eng::Collider* c :
-             eng::Physics::OverlapSphere(eye, 2, room.interaction->m_LayerMask, eng::TriggerMode::Hit)) {
+        eng::Physics::OverlapSphere(eye, 2, found, room.interaction->m_LayerMask, eng::TriggerMode::Hit);
+        for (eng::Collider* c : found) {
             eng::RayHit hit;
             const eng::Vector3 target = c->transform().Position();
             if (eng::Physics::Linecast(eye, target + eng::Vec::Normalized(target - eye) * 0.05f, &hit,
@@ -124,7 +125,9 @@ BENCHMARK(BM_BareQueries)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated)
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchReport reporter;
+    bench::BenchReport reporter(
+        "the same search as bare physics queries: the overlap into a kept buffer and a line-of-sight cast "
+        "for every collider found, no components");
     if (!reporter.RunBenchmarks(argc, argv)) return 1;
     const double search = reporter.Us("BM_PlayerInteractionSearch");
     const double bare = reporter.Us("BM_BareQueries");
@@ -134,5 +137,5 @@ int main(int argc, char** argv) {
         std::printf("overlap + a line cast per collider: %.2f us; the search costs %.2fx that\n", bare,
                     search / bare);
     }
-    return 0;
+    return reporter.ExitCode();
 }

@@ -338,7 +338,8 @@ int main(int argc, char** argv) {
     if (!bench::BenchReport::Init(argc, argv)) return 1;
     XvfbDisplay display;
     g_Display = &display;
-    bench::BenchReport reporter;
+    bench::BenchReport reporter(
+        "tinygltf's own parse of the same file (load); the same scene with no models (pose and GPU frames)");
     reporter.RunBenchmarks();
     g_Display = nullptr;
     const auto& f = File();
@@ -358,5 +359,5 @@ int main(int argc, char** argv) {
             std::printf("%2d animated copies drawn, 1280x720, Mesa: median frame %.2f ms (empty %.2f ms)\n",
                         n, g_GlMedianMs[n], g_GlMedianMs[0]);
     if (f.label != "content/models/ghost.glb") std::filesystem::remove(f.path);
-    return 0;
+    return reporter.ExitCode();
 }

@@ -265,7 +265,9 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     ::setenv("GLOAMWICK_DATA_DIR", dir.c_str(), 1);
 
-    bench::BenchReport r;
+    bench::BenchReport r(
+        "for each figure the least its work must do, in the same run: rasterising the same triangles, "
+        "reading the cache file's bytes, the two nearest-polygon look-ups, the agents walking straight");
     if (!r.RunBenchmarks(argc, argv)) {
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -284,5 +286,5 @@ int main(int argc, char** argv) {
          r.Ms("BM_Crowd64Straight"));
     std::error_code ec;
     fs::remove_all(dir, ec);
-    return 0;
+    return r.ExitCode();
 }

@@ -148,7 +148,9 @@ BENCHMARK(BM_FrameOnly)->Arg(kPickup)->Arg(kImpact)->Unit(benchmark::kMicrosecon
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchReport reporter;
+    bench::BenchReport reporter(
+        "instantiating the same template and destroying it, a frame of ten at a time, the frame's own cost "
+        "taken off both sides");
     if (!reporter.RunBenchmarks(argc, argv)) return 1;
     for (int kind : {kPickup, kImpact}) {
         const std::string arg = "/" + std::to_string(kind);
@@ -168,5 +170,5 @@ int main(int argc, char** argv) {
         std::printf("pool %.1fx cheaper than instantiate + destroy (goal at least %.0fx) %s\n", ratio,
                     kGoalRatio, bench::BenchReport::Verdict(ratio >= kGoalRatio));
     }
-    return 0;
+    return reporter.ExitCode();
 }

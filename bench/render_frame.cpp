@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
     if (!bench::BenchReport::Init(argc, argv, eng::LogLevel::Warning)) return 1;
     XvfbDisplay display;
     g_Display = &display;
-    bench::BenchReport report;
+    bench::BenchReport report(
+        "an empty frame at the same size (GL), and computing the same renderers' world matrices (CPU)");
     report.RunBenchmarks();
     std::printf("\nRenderer figures (this run)\n");
     Print("GL frame, empty, 1280x720", "gl_empty");
@@ -205,5 +206,5 @@ int main(int argc, char** argv) {
     Ratio("sandbox frame / empty frame", "gl_sandbox", "gl_empty");
     Ratio("frame build / world matrices", "submit", "matrices");
     g_Display = nullptr;
-    return 0;
+    return report.ExitCode();
 }

@@ -100,7 +100,8 @@ BENCHMARK(BM_LoadAndStart)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchReport reporter;
+    bench::BenchReport reporter(
+        "reading and parsing the same JSON file alone, to show its share of the load (no outside peer)");
     if (!reporter.RunBenchmarks(argc, argv)) return 1;
     const double parse = reporter.Ms("BM_ParseOnly"), load = reporter.Ms("BM_LoadAndStart");
     if (parse > 0 && load > 0) {
@@ -111,5 +112,5 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove(ScenePath(), ec);
-    return 0;
+    return reporter.ExitCode();
 }

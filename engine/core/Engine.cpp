@@ -71,9 +71,28 @@ void Engine::AddSubsystem(size_t slot, std::unique_ptr<Subsystem> s) {
     m_SubsystemStore.push_back(std::move(s));
 }
 
-// A copy: a subsystem may be created while the others run (a component enabled by an animation).
-std::vector<Subsystem*> Engine::SubsystemsNow() const {
-    return m_SubsystemOrder;
+// A subsystem may be created while the others run (a component enabled by an animation), which
+// re-sorts the order: the walk goes over a copy, kept between frames so that it costs no allocation.
+template <class F>
+void Engine::ForEachSubsystem(F&& fn) {
+    if (m_WalkingSubsystems) {  // from inside a subsystem: the kept copy is in use
+        for (Subsystem* s : std::vector(m_SubsystemOrder)) fn(*s);
+        return;
+    }
+    struct Walking {
+        bool& flag;
+        ~Walking() { flag = false; }
+    };
+    m_WalkingSubsystems = true;
+    const Walking walking{m_WalkingSubsystems};
+    m_SubsystemsRunning.assign(m_SubsystemOrder.begin(), m_SubsystemOrder.end());
+    for (Subsystem* s : m_SubsystemsRunning) fn(*s);
+}
+
+// Hooks added by a hook run from the next frame on.
+void Engine::RunHooks(std::deque<std::function<void()>>& hooks) {
+    const size_t n = hooks.size();
+    for (size_t i = 0; i < n; ++i) hooks[i]();
 }
 
 void Engine::Register(Component& c) {
@@ -264,7 +283,7 @@ void Engine::RunInvokes() {
 void Engine::Step(float dt) {
     // 1. clock, input, finished async work
     Time::BeginFrame(dt);
-    for (auto& h : std::vector(m_FrameStartHooks)) h();  // a hook may add hooks
+    RunHooks(m_FrameStartHooks);
     m_Scenes->Update();
 
     // 2. fixed steps
@@ -273,8 +292,8 @@ void Engine::Step(float dt) {
         FlushStarts();
         RunPhase(Phase::FixedUpdate);
         m_Routines.Tick(WaitKind::FixedStep);
-        for (Subsystem* s : SubsystemsNow()) s->FixedStep(Time::FixedDelta());
-        for (Subsystem* s : SubsystemsNow()) s->AfterFixedStep();
+        ForEachSubsystem([](Subsystem& s) { s.FixedStep(Time::FixedDelta()); });
+        ForEachSubsystem([](Subsystem& s) { s.AfterFixedStep(); });
         Time::EndFixedStep();
     }
 
@@ -287,7 +306,7 @@ void Engine::Step(float dt) {
     m_Routines.Tick(WaitKind::Frame);
 
     // 5. animation and the other timed facilities
-    for (Subsystem* s : SubsystemsNow()) s->Animate(Time::Delta());
+    ForEachSubsystem([](Subsystem& s) { s.Animate(Time::Delta()); });
 
     // 6. late updates, immediate-mode interface, end of frame
     RunPhase(Phase::LateUpdate);
@@ -295,8 +314,8 @@ void Engine::Step(float dt) {
     m_Routines.Tick(WaitKind::EndOfFrame);
 
     // 7. render or record
-    for (Subsystem* s : SubsystemsNow()) s->Render();
-    for (auto& h : std::vector(m_FrameEndHooks)) h();
+    ForEachSubsystem([](Subsystem& s) { s.Render(); });
+    RunHooks(m_FrameEndHooks);
 
     // 8. destroy flush, then a requested scene load
     FlushDestroyed();

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,7 +96,10 @@ private:
     }
     static size_t NewSubsystemSlot();
     void AddSubsystem(size_t slot, std::unique_ptr<Subsystem> s);
-    std::vector<Subsystem*> SubsystemsNow() const;
+    // Calls `fn` on each subsystem there was when the call began, in order.
+    template <class F>
+    void ForEachSubsystem(F&& fn);
+    static void RunHooks(std::deque<std::function<void()>>& hooks);
     void RunPhase(Phase p);
     void RunInvokes();
     void Compact(Phase p);
@@ -105,6 +109,8 @@ private:
     std::vector<std::unique_ptr<Subsystem>> m_SubsystemStore;
     std::vector<Subsystem*> m_SubsystemSlots;  // by SubsystemSlot<T>(); null where none was made
     std::vector<Subsystem*> m_SubsystemOrder;
+    std::vector<Subsystem*> m_SubsystemsRunning;  // what ForEachSubsystem walks
+    bool m_WalkingSubsystems = false;
     std::vector<Component*> m_Phase[4];
     bool m_PhaseDirty[4] = {};
     std::vector<Ref<Component>> m_PendingStarts;
@@ -115,8 +121,9 @@ private:
     std::vector<PendingDestroy> m_DelayedDestroys;
     std::vector<Ref<Object>> m_DestroyQueue;
     std::vector<Invocation> m_Invokes;
-    std::vector<std::function<void()>> m_FrameStartHooks;
-    std::vector<std::function<void()>> m_FrameEndHooks;
+    // Deques: a hook may add hooks while it runs, and must not be moved under its own feet.
+    std::deque<std::function<void()>> m_FrameStartHooks;
+    std::deque<std::function<void()>> m_FrameEndHooks;
     Engine* m_Previous = nullptr;
 };
 

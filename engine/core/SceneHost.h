@@ -2,6 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/LoadedScenes.h"
+
 namespace eng {
 
 class GameObject;
@@ -17,7 +19,7 @@ public:
     // Where a root without a scene goes.
     virtual Scene* Active() const = 0;
     // Active first, then the persistent scene.
-    virtual std::vector<Scene*> Loaded() const = 0;
+    virtual LoadedScenes Loaded() const = 0;
 
     virtual const std::vector<std::unique_ptr<GameObject>>& RootsOf(const Scene& scene) const = 0;
     virtual GameObject& AddRoot(Scene& scene, std::unique_ptr<GameObject> obj) = 0;

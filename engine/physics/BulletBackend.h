@@ -5,15 +5,15 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -126,7 +126,21 @@ ColliderProxy* ColliderOf(const btCollisionObject* obj, int index);
 
 enum class PairKind { None, Contact, Trigger };
 
-using PartFilter = std::function<bool(const ColliderProxy&)>;
+// Which colliders a query looks at: borrows a callable that outlives the query, so handing one on
+// copies and allocates nothing. Only a named callable binds, never a temporary that would dangle.
+class PartFilter {
+public:
+    template <class F>
+    requires(!std::is_same_v<std::remove_cv_t<F>, PartFilter>) PartFilter(F& f)
+        : m_Callable(&f), m_Call([](const void* c, const ColliderProxy& p) -> bool {
+              return (*static_cast<const F*>(c))(p);
+          }) {}
+    bool operator()(const ColliderProxy& p) const { return m_Call(m_Callable, p); }
+
+private:
+    const void* m_Callable;
+    bool (*m_Call)(const void*, const ColliderProxy&);
+};
 
 struct QueryHit {
     bool hit = false;
@@ -174,12 +188,41 @@ struct PhysicsWorld::Backend {
     unsigned worldChanges = 0;  // anything a controller could be pushed into by
     Vector3 gravity{0, -9.81f, 0};
 
+    // Two colliders' orders, smaller first.
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     struct TriggerPair {
         Ref<Collider> a, b;
         bool entered = false;
     };
-    std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> triggers;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> contacts;
+    // Pairs after the last step, sorted by key. Vectors rather than trees: each step refills
+    // them within the capacity they already have.
+    std::vector<std::pair<PairKey, TriggerPair>> triggers;
+    std::vector<PairKey> contacts;
+    void ForgetContact(PairKey key);
+
+    // One point of a touching pair, as gathered from the manifolds.
+    struct ContactSample {
+        PairKey key;
+        size_t seq = 0;            // gathering order, kept among the points of a pair
+        bullet::ColliderProxy* a;  // the lower-ordered side; normals point towards it
+        bullet::ColliderProxy* b;
+        ContactPoint point;
+    };
+    struct NewContact {
+        size_t begin, end;  // its points in contactSamples
+        Ref<Collider> a, b;
+        Vector3 velocityA{0}, velocityB{0};
+    };
+    // What GatherAndDeliver works in, kept for its capacity.
+    struct EventScratch {
+        std::vector<std::pair<PairKey, TriggerPair>> triggersNow;
+        std::vector<ContactSample> contactSamples;
+        std::vector<PairKey> contactsNow;
+        std::vector<PairKey> enters, stays;
+        std::vector<TriggerPair> exits;
+        std::vector<NewContact> newContacts;
+        bool inUse = false;
+    } eventScratch;
 
     // Membership and placement.
     bullet::ColliderProxy* ProxyOf(const Collider& c) const {
@@ -219,6 +262,14 @@ struct PhysicsWorld::Backend {
     static void SendExits(std::vector<TriggerPair>& exits);
     void SendPendingExits();
     std::vector<TriggerPair> pendingExits;
+
+    // A controller move's two attempts record their hits here (kept for the capacity).
+    std::vector<ControllerHit> moveHits[2];
+    // OverlapSphere's candidates and finds.
+    std::vector<const btCollisionObject*> overlapObjects;
+    std::vector<bullet::ColliderProxy*> overlapFound;
+    // Recover's deepest overlap per collider.
+    std::vector<std::pair<bullet::ColliderProxy*, std::pair<float, Vector3>>> deepest;
 };
 
 }  // namespace eng

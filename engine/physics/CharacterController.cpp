@@ -89,12 +89,15 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         m_WarnedInactive = true;
         return CollisionFlags::None;
     }
-    std::vector<ControllerHit> hits;
+    std::vector<ControllerHit> hits = std::move(m_Hits);
+    hits.clear();
     Vector3 displacement(0);
     m_Flags = world->MoveController(*this, motion, hits, displacement);
     const float dt = Time::Delta();
     m_Velocity = dt > 0 ? displacement / dt : Vector3(0);
 
+    const CollisionFlags flags = m_Flags;
+    Ref<CharacterController> me(this);
     Ref<GameObject> self(&gameObject());
     for (const ControllerHit& hit : hits) {
         Ref<Collider> other(hit.collider);
@@ -108,6 +111,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
             }
         }
     }
+    if (!me) return flags;  // a callback destroyed this controller outright
+    m_Hits = std::move(hits);
     return m_Flags;
 }
 

@@ -46,6 +46,8 @@ private:
     CollisionFlags m_Flags = CollisionFlags::None;
     Vector3 m_Velocity{0};
     bool m_WarnedInactive = false;
+    // The last move's hits, kept for the capacity; a move made from a hit callback brings its own.
+    std::vector<ControllerHit> m_Hits;
 };
 
 }  // namespace eng

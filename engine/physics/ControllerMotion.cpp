@@ -32,7 +32,7 @@ struct Mover {
     CharacterController& cc;
     PartFilter accept;
     float cosLimit = 0;
-    std::vector<ControllerHit> hits;
+    std::vector<ControllerHit>* hits = nullptr;  // of the attempt under way
     CollisionFlags flags = CollisionFlags::None;
 
     QueryHit Sweep(Vector3 from, Vector3 to) const {
@@ -47,7 +47,7 @@ struct Mover {
         hit.normal = h.normal;
         hit.moveDirection = dir;
         hit.moveLength = length;
-        hits.push_back(hit);
+        hits->push_back(hit);
     }
 
     bool Walkable(Vector3 n) const { return n.y >= cosLimit - 1e-4f; }
@@ -129,14 +129,16 @@ struct Mover {
     struct Outcome {
         Vector3 pos;
         CollisionFlags flags;
-        std::vector<ControllerHit> hits;
+        const std::vector<ControllerHit>* hits;
         bool downHit = false, downWalkable = true;
         float contactY = 0;  // where it stands
     };
 
-    Outcome Attempt(Vector3 start, Vector3 motion, float step) {
+    // Records the hits in `buffer`, which the outcome then refers to.
+    Outcome Attempt(Vector3 start, Vector3 motion, float step, std::vector<ControllerHit>& buffer) {
         flags = CollisionFlags::None;
-        hits.clear();
+        buffer.clear();
+        hits = &buffer;
         Vector3 pos = start;
         const float vertical = motion.y;
         const Vector3 side(motion.x, 0, motion.z);
@@ -175,13 +177,13 @@ struct Mover {
         }
         out.pos = pos;
         out.flags = flags;
-        out.hits = hits;
+        out.hits = &buffer;
         return out;
     }
 };
 
 bool HitAbove(const Mover::Outcome& out, float height) {
-    for (const ControllerHit& h : out.hits)
+    for (const ControllerHit& h : *out.hits)
         if (h.point.y > height - 0.01f) return true;
     return false;
 }
@@ -193,7 +195,7 @@ void Recover(PhysicsWorld::Backend& be, ColliderProxy& self, const PartFilter& a
         const btCollisionObject* probe = nullptr;
         const btCollisionObject* own = nullptr;
         const PartFilter* accept = nullptr;
-        std::map<ColliderProxy*, std::pair<float, Vector3>> deepest;
+        std::vector<std::pair<ColliderProxy*, std::pair<float, Vector3>>>* deepest = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             return obj != probe && obj != own;
@@ -208,8 +210,13 @@ void Recover(PhysicsWorld::Backend& be, ColliderProxy& self, const PartFilter& a
             if (depth <= 1e-4f) return 0;
             Vector3 n = FromBt(cp.m_normalWorldOnB);
             if (!weAreA) n = -n;
-            auto& d = deepest[p];
-            if (depth > d.first) d = {depth, n};
+            auto it =
+                std::find_if(deepest->begin(), deepest->end(), [p](const auto& e) { return e.first == p; });
+            if (it == deepest->end()) {
+                deepest->emplace_back(p, std::make_pair(depth, n));
+            } else if (depth > it->second.first) {
+                it->second = {depth, n};
+            }
             return 0;
         }
     };
@@ -219,10 +226,12 @@ void Recover(PhysicsWorld::Backend& be, ColliderProxy& self, const PartFilter& a
         cb.probe = self.probe.get();
         cb.own = self.object.get();
         cb.accept = &accept;
+        be.deepest.clear();
+        cb.deepest = &be.deepest;
         be.world->contactTest(self.probe.get(), cb);
-        if (cb.deepest.empty()) return;
+        if (be.deepest.empty()) return;
         Vector3 push(0);
-        for (auto& [p, d] : cb.deepest) push += d.second * (d.first + 0.5f * skin + 0.001f);
+        for (auto& [p, d] : be.deepest) push += d.second * (d.first + 0.5f * skin + 0.001f);
         centre += push;
     }
 }
@@ -256,7 +265,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vector3 mot
     }
 
     const GameObject& own = cc.gameObject();
-    const PartFilter accept = [&be, self, &own](const ColliderProxy& p) {
+    const auto accept = [&be, self, &own](const ColliderProxy& p) {
         return &p != self && !p.trigger && !IsUnder(p.collider->gameObject(), own) &&
                !be.Ignored(*self->collider, *p.collider);
     };
@@ -277,22 +286,21 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vector3 mot
     const float step =
         (wasGrounded && glm::length(side) > 1e-6f && moving) ? std::max(cc.stepOffset, 0.0f) : 0;
 
-    Mover::Outcome out = mover.Attempt(centre, request, step);
+    Mover::Outcome out = mover.Attempt(centre, request, step, be.moveHits[0]);
     // Lifted by the step offset onto something too steep to stand on, or onto an edge higher than
     // a step: do it again without the lift.
     const float feet = centre.y - (0.5f * cyl + r + skin);
     if (step > 0 && out.downHit && out.pos.y > centre.y + 1e-4f &&
         (!out.downWalkable || out.contactY > feet + step + 0.01f)) {
-        out = mover.Attempt(centre, request, 0);
+        out = mover.Attempt(centre, request, 0, be.moveHits[1]);
     } else if (step > 0 && (out.flags & CollisionFlags::Sides) &&
                HitAbove(out, centre.y + 0.5f * cyl + r + skin)) {
         // The lift raised the head into a lintel or a low ceiling ahead (a doorway, a crawlspace)
         // that the capsule may pass unlifted: keep whichever gets further along. Only a touch above
         // the unlifted head can be such a thing; walls are touched lower and need no second try.
-        Mover::Outcome flat = mover.Attempt(centre, request, 0);
+        Mover::Outcome flat = mover.Attempt(centre, request, 0, be.moveHits[1]);
         const Vector3 along = glm::normalize(side);
-        if (glm::dot(flat.pos - centre, along) > glm::dot(out.pos - centre, along) + 1e-4f)
-            out = std::move(flat);
+        if (glm::dot(flat.pos - centre, along) > glm::dot(out.pos - centre, along) + 1e-4f) out = flat;
     }
 
     displacement = out.pos - start;
@@ -303,7 +311,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vector3 mot
     self->version = t.ChainVersion();
     self->movedVersion = self->version;
     self->seenWorldChanges = be.worldChanges;
-    hitsOut = std::move(out.hits);
+    hitsOut.assign(out.hits->begin(), out.hits->end());
     return out.flags;
 }
 

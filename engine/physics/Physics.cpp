@@ -72,6 +72,13 @@ std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, LayerMask mas
     return w ? w->OverlapSphere(centre, radius, mask, triggers) : std::vector<Collider*>{};
 }
 
+size_t OverlapSphere(Vector3 centre, float radius, std::vector<Collider*>& results, LayerMask mask,
+                     TriggerMode triggers) {
+    results.clear();
+    PhysicsWorld* w = World();
+    return w ? w->OverlapSphere(centre, radius, results, mask, triggers) : 0;
+}
+
 void IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (PhysicsWorld* w = World()) w->IgnoreCollision(a, b, ignore);
 }

@@ -53,6 +53,10 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, RayHit* hit = n
 // Every collider touching the sphere, once each, in the order they joined the world.
 std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, LayerMask mask = kAllLayers,
                                      TriggerMode triggers = TriggerMode::Default);
+// The same into `results` (emptied first), which keeps its capacity: a query made every frame
+// allocates nothing once the buffer has grown. Returns how many were found.
+size_t OverlapSphere(Vector3 centre, float radius, std::vector<Collider*>& results,
+                     LayerMask mask = kAllLayers, TriggerMode triggers = TriggerMode::Default);
 
 void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
 bool GetIgnoreCollision(const Collider& a, const Collider& b);

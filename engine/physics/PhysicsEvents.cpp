@@ -133,18 +133,13 @@ void PhysicsWorld::Backend::DropPairsOf(btCollisionObject* obj) {
 
 void PhysicsWorld::Backend::ExitTriggersOf(ColliderProxy& p, std::vector<TriggerPair>* later) {
     std::vector<TriggerPair> gone;
-    for (auto it = triggers.begin(); it != triggers.end();) {
-        if (it->first.first == p.order || it->first.second == p.order) {
-            if (it->second.entered) gone.push_back(it->second);
-            it = triggers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (later)
-        later->insert(later->end(), gone.begin(), gone.end());
-    else
-        SendExits(gone);
+    auto ends = [&](const std::pair<PairKey, TriggerPair>& t) {
+        if (t.first.first != p.order && t.first.second != p.order) return false;
+        if (t.second.entered) (later ? *later : gone).push_back(t.second);
+        return true;
+    };
+    triggers.erase(std::remove_if(triggers.begin(), triggers.end(), ends), triggers.end());
+    if (!later) SendExits(gone);
 }
 
 void PhysicsWorld::Backend::SendExits(std::vector<TriggerPair>& exits) {
@@ -152,15 +147,32 @@ void PhysicsWorld::Backend::SendExits(std::vector<TriggerPair>& exits) {
         if (t.a && t.b) SendTrigger(TriggerEvent::Exit, *t.a, *t.b);
 }
 
+void PhysicsWorld::Backend::ForgetContact(PairKey key) {
+    auto it = std::lower_bound(contacts.begin(), contacts.end(), key);
+    if (it != contacts.end() && *it == key) contacts.erase(it);
+}
+
+namespace {
+template <class V>
+auto FindPair(V& sorted, const PhysicsWorld::Backend::PairKey& key) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                               [](const auto& e, const auto& k) { return e.first < k; });
+    return it != sorted.end() && it->first == key ? it : sorted.end();
+}
+}  // namespace
+
+// Runs every fixed step, so it works in kept vectors: a steady frame allocates nothing.
 void PhysicsWorld::Backend::GatherAndDeliver() {
-    using Key = std::pair<std::uint64_t, std::uint64_t>;
-    std::map<Key, TriggerPair> now;
-    struct ContactRecord {
-        ColliderProxy* a = nullptr;  // the lower-ordered side; normals point towards it
-        ColliderProxy* b = nullptr;
-        std::vector<ContactPoint> points;
+    EventScratch& x = eventScratch;
+    if (x.inUse) return;  // a callback stepped the world again; its pairs come next step
+    struct InUse {
+        bool& flag;
+        ~InUse() { flag = false; }
     };
-    std::map<Key, ContactRecord> touching;
+    x.inUse = true;
+    const InUse inUse{x.inUse};
+    x.triggersNow.clear();
+    x.contactSamples.clear();
 
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -175,80 +187,92 @@ void PhysicsWorld::Backend::GatherAndDeliver() {
             ColliderProxy* pa = ColliderOf(oa, pt.m_index0);
             ColliderProxy* pb = ColliderOf(ob, pt.m_index1);
             if (!pa || !pb || pa == pb) continue;
-            const Key key = KeyOf(*pa, *pb);
+            const PairKey key = KeyOf(*pa, *pb);
+            ColliderProxy* lo = pa->order < pb->order ? pa : pb;
+            ColliderProxy* hi = lo == pa ? pb : pa;
             if (kind == PairKind::Trigger) {
                 if (pt.getDistance() >= 0) continue;
-                TriggerPair& t = now[key];
-                if (!t.a) {
-                    t.a = pa->order < pb->order ? pa->collider : pb->collider;
-                    t.b = pa->order < pb->order ? pb->collider : pa->collider;
-                }
+                if (!x.triggersNow.empty() && x.triggersNow.back().first == key) continue;
+                TriggerPair t;
+                t.a = lo->collider;
+                t.b = hi->collider;
+                x.triggersNow.emplace_back(key, std::move(t));
             } else {
                 if (pa->controller || pb->controller || pt.getDistance() > 0.01f) continue;
-                ContactRecord& rec = touching[key];
-                if (!rec.a) {
-                    rec.a = pa->order < pb->order ? pa : pb;
-                    rec.b = pa->order < pb->order ? pb : pa;
-                }
                 // Bullet's normal points from body 1 towards body 0.
                 Vector3 normal = FromBt(pt.m_normalWorldOnB);
-                if (rec.a != pa) normal = -normal;
-                ContactPoint cp;
-                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                cp.normal = normal;
-                cp.separation = pt.getDistance();
-                rec.points.push_back(cp);
+                if (lo != pa) normal = -normal;
+                ContactSample cs{key, x.contactSamples.size(), lo, hi, {}};
+                cs.point.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                cs.point.normal = normal;
+                cs.point.separation = pt.getDistance();
+                x.contactSamples.push_back(cs);
             }
         }
     }
 
     // Trigger transitions.
-    std::vector<Key> enters, stays;
-    std::vector<TriggerPair> exits;
+    auto byKey = [](const auto& l, const auto& r) { return l.first < r.first; };
+    std::sort(x.triggersNow.begin(), x.triggersNow.end(), byKey);
+    x.triggersNow.erase(std::unique(x.triggersNow.begin(), x.triggersNow.end(),
+                                    [](const auto& l, const auto& r) { return l.first == r.first; }),
+                        x.triggersNow.end());
+    x.enters.clear();
+    x.stays.clear();
+    x.exits.clear();
     for (auto& [key, old] : triggers) {
-        auto it = now.find(key);
-        if (it == now.end()) {
-            if (old.entered) exits.push_back(old);
+        auto it = FindPair(x.triggersNow, key);
+        if (it == x.triggersNow.end()) {
+            if (old.entered) x.exits.push_back(old);
             continue;
         }
         it->second.entered = old.entered;
     }
-    for (auto& [key, t] : now) (t.entered ? stays : enters).push_back(key);
-    triggers = std::move(now);
+    for (auto& [key, t] : x.triggersNow) (t.entered ? x.stays : x.enters).push_back(key);
+    triggers.swap(x.triggersNow);
+    x.triggersNow.clear();
 
     // Collision enters: pairs touching now that were not touching after the previous step.
-    std::vector<ContactRecord> newContacts;
-    std::set<Key> keys;
-    for (auto& [key, rec] : touching) {
-        keys.insert(key);
-        if (!contacts.count(key)) newContacts.push_back(rec);
+    std::sort(x.contactSamples.begin(), x.contactSamples.end(),
+              [](const auto& l, const auto& r) { return l.key != r.key ? l.key < r.key : l.seq < r.seq; });
+    x.contactsNow.clear();
+    x.newContacts.clear();
+    for (size_t i = 0; i < x.contactSamples.size();) {
+        size_t end = i + 1;
+        while (end < x.contactSamples.size() && x.contactSamples[end].key == x.contactSamples[i].key) ++end;
+        const ContactSample& first = x.contactSamples[i];
+        x.contactsNow.push_back(first.key);
+        if (!std::binary_search(contacts.begin(), contacts.end(), first.key)) {
+            auto velocityOf = [](const ColliderProxy& p) {
+                return p.body ? FromBt(p.body->preStepVelocity) : Vector3(0);
+            };
+            NewContact nc{i, end, first.a->collider, first.b->collider};
+            nc.velocityA = velocityOf(*first.a);
+            nc.velocityB = velocityOf(*first.b);
+            x.newContacts.push_back(std::move(nc));
+        }
+        i = end;
     }
-    contacts = std::move(keys);
+    contacts.swap(x.contactsNow);
 
-    for (const Key& key : enters) {
-        auto it = triggers.find(key);
+    for (const PairKey& key : x.enters) {
+        auto it = FindPair(triggers, key);
         if (it == triggers.end() || !Alive(it->second.a) || !Alive(it->second.b)) continue;
         it->second.entered = true;
         Ref<Collider> a = it->second.a, b = it->second.b;
         SendTrigger(TriggerEvent::Enter, *a, *b);
     }
-    for (const Key& key : stays) {
-        auto it = triggers.find(key);
+    for (const PairKey& key : x.stays) {
+        auto it = FindPair(triggers, key);
         if (it == triggers.end() || !it->second.entered || !Alive(it->second.a) || !Alive(it->second.b))
             continue;
         Ref<Collider> a = it->second.a, b = it->second.b;
         SendTrigger(TriggerEvent::Stay, *a, *b);
     }
-    for (TriggerPair& t : exits)
-        if (t.a && t.b) SendTrigger(TriggerEvent::Exit, *t.a, *t.b);
+    SendExits(x.exits);
 
-    for (ContactRecord& rec : newContacts) {
-        Ref<Collider> ra(rec.a->collider), rb(rec.b->collider);
-        if (!Alive(ra) || !Alive(rb)) continue;
-        auto velocityOf = [](const ColliderProxy& p) {
-            return p.body ? FromBt(p.body->preStepVelocity) : Vector3(0);
-        };
-        const Vector3 va = velocityOf(*rec.a), vb = velocityOf(*rec.b);
+    for (NewContact& nc : x.newContacts) {
+        if (!Alive(nc.a) || !Alive(nc.b)) continue;
         auto build = [&](Collider& self, Collider& other, Vector3 vSelf, Vector3 vOther, bool flip) {
             Collision c;
             c.collider = &other;
@@ -256,7 +280,9 @@ void PhysicsWorld::Backend::GatherAndDeliver() {
             c.gameObject = &other.gameObject();
             c.transform = &other.transform();
             c.relativeVelocity = vOther - vSelf;
-            for (ContactPoint p : rec.points) {
+            c.contacts.reserve(nc.end - nc.begin);
+            for (size_t i = nc.begin; i < nc.end; ++i) {
+                ContactPoint p = x.contactSamples[i].point;
                 p.thisCollider = &self;
                 p.otherCollider = &other;
                 if (flip) p.normal = -p.normal;
@@ -264,11 +290,11 @@ void PhysicsWorld::Backend::GatherAndDeliver() {
             }
             return c;
         };
-        const Collision forA = build(*ra, *rb, va, vb, false);
-        SendTo(*ra, "collision callback", [&](Component& c) { c.OnCollisionEnter(forA); });
-        if (!Alive(ra) || !Alive(rb)) continue;
-        const Collision forB = build(*rb, *ra, vb, va, true);
-        SendTo(*rb, "collision callback", [&](Component& c) { c.OnCollisionEnter(forB); });
+        const Collision forA = build(*nc.a, *nc.b, nc.velocityA, nc.velocityB, false);
+        SendTo(*nc.a, "collision callback", [&](Component& c) { c.OnCollisionEnter(forA); });
+        if (!Alive(nc.a) || !Alive(nc.b)) continue;
+        const Collision forB = build(*nc.b, *nc.a, nc.velocityB, nc.velocityA, true);
+        SendTo(*nc.b, "collision callback", [&](Component& c) { c.OnCollisionEnter(forB); });
     }
 }
 
@@ -296,7 +322,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         cache->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(),
                                      be.dispatcher.get());
         if (auto* pa = be.ProxyOf(a); pa)
-            if (auto* pb = be.ProxyOf(b); pb) be.contacts.erase(KeyOf(*pa, *pb));
+            if (auto* pb = be.ProxyOf(b); pb) be.ForgetContact(KeyOf(*pa, *pb));
     } else if (be.Classify(oa, ob) != PairKind::None) {
         // Bullet only finds new pairs when something moves; hand it this one if they overlap.
         btVector3 alo, ahi, blo, bhi;

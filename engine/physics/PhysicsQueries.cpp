@@ -284,11 +284,13 @@ QueryHit CastShape(PhysicsWorld::Backend& be, const btConvexShape& shape, Vector
 
 namespace {
 
-PartFilter QueryFilter(LayerMask mask, bool triggers) {
-    return [mask, triggers](const ColliderProxy& p) {
+struct QueryFilter {
+    LayerMask mask;
+    bool triggers;
+    bool operator()(const ColliderProxy& p) const {
         return (triggers || !p.trigger) && LayerInMask(p.collider->Layer(), mask);
-    };
-}
+    }
+};
 
 void Fill(const QueryHit& h, RayHit* out) {
     if (!out) return;
@@ -320,7 +322,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RayHit* hit, float
     be.Sync(false);
     const bool withTriggers =
         triggers == TriggerMode::Hit || (triggers == TriggerMode::Default && queriesHitTriggers);
-    const PartFilter accept = QueryFilter(mask, withTriggers);
+    const QueryFilter accept{mask, withTriggers};
     const QueryHit h =
         CastRay(be, origin, glm::normalize(direction), std::min(maxDistance, kMaxQueryDistance), accept);
     Fill(h, hit);
@@ -336,7 +338,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     be.Sync(false);
     const bool withTriggers =
         triggers == TriggerMode::Hit || (triggers == TriggerMode::Default && queriesHitTriggers);
-    const PartFilter accept = QueryFilter(mask, withTriggers);
+    const QueryFilter accept{mask, withTriggers};
     const Vector3 d = glm::normalize(direction);
     const btSphereShape sphere(radius);
     const QueryHit h =
@@ -348,32 +350,42 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 centre, float radius, LayerMask mask,
                                                    TriggerMode triggers) {
     std::vector<Collider*> out;
+    OverlapSphere(centre, radius, out, mask, triggers);
+    return out;
+}
+
+size_t PhysicsWorld::OverlapSphere(Vector3 centre, float radius, std::vector<Collider*>& results,
+                                   LayerMask mask, TriggerMode triggers) {
+    results.clear();
     if (!(radius >= 0) || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z))
-        return out;
+        return 0;
     Backend& be = *m_Backend;
     be.Sync(false);
     const bool withTriggers =
         triggers == TriggerMode::Hit || (triggers == TriggerMode::Default && queriesHitTriggers);
-    const PartFilter accept = QueryFilter(mask, withTriggers);
+    const QueryFilter accept{mask, withTriggers};
     struct Collect : btBroadphaseAabbCallback {
-        std::vector<const btCollisionObject*> objects;
+        std::vector<const btCollisionObject*>* objects;
         bool process(const btBroadphaseProxy* proxy) override {
-            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            objects->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
     } collect;
+    be.overlapObjects.clear();
+    be.overlapFound.clear();
+    collect.objects = &be.overlapObjects;
     const btVector3 ext(radius, radius, radius);
     be.broadphase.aabbTest(ToBt(centre) - ext, ToBt(centre) + ext, collect);
-    std::vector<ColliderProxy*> found;
-    for (const btCollisionObject* obj : collect.objects)
+    for (const btCollisionObject* obj : be.overlapObjects)
         ForEachPart(obj, [&](const Part& part) {
             if (accept(*part.proxy) && SphereTouches(part, centre, radius, 1e-5f))
-                found.push_back(part.proxy);
+                be.overlapFound.push_back(part.proxy);
         });
-    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->order < b->order; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    for (ColliderProxy* p : found) out.push_back(p->collider);
-    return out;
+    std::sort(be.overlapFound.begin(), be.overlapFound.end(),
+              [](auto* a, auto* b) { return a->order < b->order; });
+    be.overlapFound.erase(std::unique(be.overlapFound.begin(), be.overlapFound.end()), be.overlapFound.end());
+    for (ColliderProxy* p : be.overlapFound) results.push_back(p->collider);
+    return results.size();
 }
 
 }  // namespace eng

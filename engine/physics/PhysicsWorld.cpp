@@ -552,8 +552,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     ColliderProxy* p = be.ProxyOf(c);
     if (!p) return;
     be.ExitTriggersOf(*p);
-    for (auto it = be.contacts.begin(); it != be.contacts.end();)
-        it = (it->first == p->order || it->second == p->order) ? be.contacts.erase(it) : std::next(it);
+    be.contacts.erase(
+        std::remove_if(be.contacts.begin(), be.contacts.end(),
+                       [p](const auto& k) { return k.first == p->order || k.second == p->order; }),
+        be.contacts.end());
     be.Unplace(*p);
     be.fresh.erase(std::remove(be.fresh.begin(), be.fresh.end(), p), be.fresh.end());
     if (!p->trigger) ++be.worldChanges;

@@ -44,6 +44,8 @@ public:
     bool SphereCast(Vector3 origin, float radius, Vector3 direction, RayHit* hit, float maxDistance,
                     LayerMask mask, TriggerMode triggers);
     std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, LayerMask mask, TriggerMode triggers);
+    size_t OverlapSphere(Vector3 centre, float radius, std::vector<Collider*>& results, LayerMask mask,
+                         TriggerMode triggers);
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);
     bool IsIgnored(const Collider& a, const Collider& b) const;
 

@@ -355,8 +355,11 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
         batch.count = static_cast<std::uint32_t>(pass.dynamicVertices.size()) - batch.first;
         pass.dynamicBatches.push_back(batch);
     }
-    std::stable_sort(pass.dynamicBatches.begin(), pass.dynamicBatches.end(),
-                     [](const DynamicBatch& a, const DynamicBatch& b) { return a.depth > b.depth; });
+    // Far to near; equal depths keep their order (std::stable_sort would allocate every frame).
+    std::sort(pass.dynamicBatches.begin(), pass.dynamicBatches.end(),
+              [](const DynamicBatch& a, const DynamicBatch& b) {
+                  return a.depth != b.depth ? a.depth > b.depth : a.first < b.first;
+              });
 
     if (m_DrawDebugLines)
         for (const DebugLine& l : m_DebugLines) {
@@ -383,11 +386,14 @@ void RenderSystem::BuildFrame() {
         if (t->IsActiveAndEnabled()) t->Sample(now);
     GatherLights();
 
+    // By depth, equal depths in the order they came (inserted in place: no sort buffer per frame).
     m_SortedCameras.clear();
     for (Camera* c : m_Cameras)
-        if (c->IsActiveAndEnabled()) m_SortedCameras.push_back(c);
-    std::stable_sort(m_SortedCameras.begin(), m_SortedCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        if (c->IsActiveAndEnabled())
+            m_SortedCameras.insert(
+                std::upper_bound(m_SortedCameras.begin(), m_SortedCameras.end(), c,
+                                 [](const Camera* a, const Camera* b) { return a->depth < b->depth; }),
+                c);
     if (m_Frame.passes.size() < m_SortedCameras.size()) m_Frame.passes.resize(m_SortedCameras.size());
     m_Frame.passCount = static_cast<int>(m_SortedCameras.size());
     for (size_t i = 0; i < m_SortedCameras.size(); ++i) BuildPass(*m_SortedCameras[i], m_Frame.passes[i]);

@@ -41,10 +41,10 @@ void SceneManager::Shutdown() {
     m_Async.clear();
 }
 
-std::vector<Scene*> SceneManager::Loaded() const {
-    std::vector<Scene*> out;
-    if (m_Active) out.push_back(m_Active.get());
-    if (m_Persistent) out.push_back(m_Persistent.get());
+LoadedScenes SceneManager::Loaded() const {
+    LoadedScenes out;
+    out.Add(m_Active.get());
+    out.Add(m_Persistent.get());
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/LoadedScenes.h"
 #include "engine/core/SceneHost.h"
 #include "engine/scene/Scene.h"
 
@@ -39,7 +40,7 @@ public:
     Scene* Active() const override { return m_Active.get(); }
     Scene& Persistent() { return *m_Persistent; }
     // Active first, then the persistent scene.
-    std::vector<Scene*> Loaded() const override;
+    LoadedScenes Loaded() const override;
 
     // Replaces the active scene by an empty one (tests, tools).
     Scene& CreateEmpty(std::string name);

@@ -64,14 +64,20 @@ eng::Rect Image::PictureRect(const eng::Rect& local) const {
 
 std::vector<Image::Piece> Image::Pieces(const eng::Rect& local) const {
     std::vector<Piece> out;
+    Pieces(local, out);
+    return out;
+}
+
+void Image::Pieces(const eng::Rect& local, std::vector<Piece>& out) const {
+    out.clear();
     const eng::Rect rect = PictureRect(local);
     const eng::Rect uv = sprite ? sprite->UvRect() : eng::Rect{0, 0, 1, 1};
     const float fill = std::isfinite(fillAmount) ? Mathf::Clamp01(fillAmount) : 0.0f;
     if (type == ImageType::Simple || fill >= 1.0f) {
         out.push_back(MakePiece(rect, uv, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
-        return out;
+        return;
     }
-    if (fill <= 0) return out;
+    if (fill <= 0) return;
     switch (fillMethod) {
         case FillMethod::Horizontal: {
             const float a = fillOrigin == 1 ? 1 - fill : 0, b = fillOrigin == 1 ? 1 : fill;
@@ -90,18 +96,21 @@ std::vector<Image::Piece> Image::Pieces(const eng::Rect& local) const {
             const float start = kStart[Mathf::Clamp(fillOrigin, 0, 3)];
             const float sweep = fill * 360.0f * (fillClockwise ? -1.0f : 1.0f);
             const float end = start + sweep;
-            std::vector<float> angles{start};
+            // The start, the square's corners passed (four at most), the end.
+            float angles[6];
+            size_t count = 0;
+            angles[count++] = start;
             if (sweep > 0) {
-                for (float c = 45 + 90 * (std::floor((start - 45) / 90) + 1); c < end; c += 90)
-                    angles.push_back(c);
+                for (float c = 45 + 90 * (std::floor((start - 45) / 90) + 1); c < end && count < 5; c += 90)
+                    angles[count++] = c;
             } else {
-                for (float c = 45 + 90 * (std::ceil((start - 45) / 90) - 1); c > end; c -= 90)
-                    angles.push_back(c);
+                for (float c = 45 + 90 * (std::ceil((start - 45) / 90) - 1); c > end && count < 5; c -= 90)
+                    angles[count++] = c;
             }
-            angles.push_back(end);
+            angles[count++] = end;
             auto toUnit = [](Vector2 n) { return (n + Vector2(1)) * 0.5f; };
             const Vector2 centre = toUnit({0, 0});
-            for (size_t i = 0; i + 1 < angles.size(); ++i) {
+            for (size_t i = 0; i + 1 < count; ++i) {
                 Vector2 a = toUnit(SquareEdge(angles[i])), b = toUnit(SquareEdge(angles[i + 1]));
                 if (sweep < 0) std::swap(a, b);  // keep corners counter-clockwise
                 out.push_back(MakePiece(rect, uv, {centre, a, b, b}));
@@ -109,7 +118,6 @@ std::vector<Image::Piece> Image::Pieces(const eng::Rect& local) const {
             break;
         }
     }
-    return out;
 }
 
 void Image::SetNativeSize() {
@@ -124,7 +132,8 @@ void Image::Populate(DrawList2D& out, const UiGeometry& geometry, float alpha) c
     c.a *= alpha;
     if (c.a <= 0) return;
     const TextureHandle tex = sprite ? sprite->Handle() : TextureHandle();
-    for (const Piece& p : Pieces(geometry.local)) {
+    Pieces(geometry.local, m_Drawn);
+    for (const Piece& p : m_Drawn) {
         DrawQuad2D q;
         for (int i = 0; i < 4; ++i) {
             q.corners[i] = geometry.toScreen.Apply(p.corners[i]);

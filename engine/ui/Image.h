@@ -30,6 +30,8 @@ public:
     };
     // What this image draws inside `local` (its rect in its own frame).
     std::vector<Piece> Pieces(const eng::Rect& local) const;
+    // The same into `out` (emptied first), which keeps its capacity.
+    void Pieces(const eng::Rect& local, std::vector<Piece>& out) const;
     // The rect the picture occupies (the whole rect, or its aspect-kept part).
     eng::Rect PictureRect(const eng::Rect& local) const;
     // Size the rect to the sprite's pixels.
@@ -37,6 +39,9 @@ public:
 
     void Populate(DrawList2D& out, const UiGeometry& geometry, float alpha) const override;
     Vector2 PreferredSize(float availableWidth) const override;
+
+private:
+    mutable std::vector<Piece> m_Drawn;  // kept between frames for its capacity
 };
 
 }  // namespace eng

@@ -55,7 +55,8 @@ bool PointerRouter::LastPosition(int pointerId, Vector2& out) const {
 }
 
 void PointerRouter::Process(UiSystem& ui) {
-    std::vector<Sample> samples;
+    std::vector<Sample>& samples = m_Samples;
+    samples.clear();
     for (const Touch& t : Input::Touches()) {
         Sample s;
         s.id = t.fingerId;

@@ -60,6 +60,7 @@ private:
     PointerEvent MakeEvent(const Sample& s, const State& st, GameObject* under) const;
 
     std::map<int, State> m_States;
+    std::vector<Sample> m_Samples;  // this frame's, kept for the capacity
     std::vector<Release> m_Releases;
     long m_Tick = 0;
 };

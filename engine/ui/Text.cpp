@@ -34,10 +34,26 @@ TextLayout::Result Text::LayoutWith(const eng::Rect& local, float pixelsPerUnit,
     return TextLayout::Build(spans, color, local, s);
 }
 
+const TextLayout::Result& Text::DrawnLayout(const eng::Rect& local, float pixelsPerUnit) const {
+    const bool same = m_HasDrawn && m_DrawnFor.text == text && m_DrawnFor.fontSize == fontSize &&
+                      m_DrawnFor.pixelsPerUnit == pixelsPerUnit && m_DrawnFor.lineSpacing == lineSpacing &&
+                      m_DrawnFor.alignment == alignment && m_DrawnFor.horizontal == horizontalOverflow &&
+                      m_DrawnFor.vertical == verticalOverflow && m_DrawnFor.richText == richText &&
+                      m_DrawnFor.color == color && m_DrawnFor.local == local;
+    if (!same) {
+        m_Drawn = Layout(local, pixelsPerUnit);
+        m_DrawnFor = {
+            text,     fontSize, pixelsPerUnit, lineSpacing, alignment, horizontalOverflow, verticalOverflow,
+            richText, color,    local};
+        m_HasDrawn = true;
+    }
+    return m_Drawn;
+}
+
 void Text::Populate(DrawList2D& out, const UiGeometry& geometry, float alpha) const {
     if (text.empty()) return;
     const float ppu = geometry.toScreen.ScaleY();
-    const TextLayout::Result r = Layout(geometry.local, ppu > 0 ? ppu : 1);
+    const TextLayout::Result& r = DrawnLayout(geometry.local, ppu > 0 ? ppu : 1);
     if (!r.font || !r.font->Valid()) return;
     const Color tint = RendererColor();
     for (const auto& g : r.glyphs) {

@@ -28,6 +28,24 @@ public:
 
 private:
     TextLayout::Result LayoutWith(const eng::Rect& local, float pixelsPerUnit, bool truncate) const;
+    // Layout() as it was last drawn, made again only when something it depends on changed: a text
+    // that stays the same costs no allocation a frame.
+    const TextLayout::Result& DrawnLayout(const eng::Rect& local, float pixelsPerUnit) const;
+
+    struct LayoutInputs {
+        std::string text;
+        float fontSize = 0, pixelsPerUnit = 0, lineSpacing = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        HorizontalWrapMode horizontal = HorizontalWrapMode::Wrap;
+        VerticalWrapMode vertical = VerticalWrapMode::Truncate;
+        bool richText = false;
+        Color color;
+        eng::Rect local;
+        friend bool operator==(const LayoutInputs&, const LayoutInputs&) = default;
+    };
+    mutable LayoutInputs m_DrawnFor;
+    mutable TextLayout::Result m_Drawn;
+    mutable bool m_HasDrawn = false;
 };
 
 }  // namespace eng

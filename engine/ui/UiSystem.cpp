@@ -24,8 +24,8 @@ namespace eng {
 namespace {
 
 // Where an object sits in hierarchy order: scene, root index, then sibling indices.
-std::vector<int> HierarchyKey(const GameObject& o) {
-    std::vector<int> key;
+void HierarchyKey(const GameObject& o, std::vector<int>& key) {
+    key.clear();
     for (const GameObject* p = &o; p; p = p->Parent()) key.push_back(p->SiblingIndex());
     int scene = 0;
     if (Engine* e = Engine::Current()) {
@@ -35,7 +35,6 @@ std::vector<int> HierarchyKey(const GameObject& o) {
     }
     key.push_back(scene);
     std::reverse(key.begin(), key.end());
-    return key;
 }
 
 }  // namespace
@@ -67,31 +66,40 @@ void UiSystem::RemoveCanvas(Canvas& c) {
 }
 
 std::vector<Canvas*> UiSystem::Canvases() const {
-    struct Entry {
-        Canvas* canvas;
-        std::vector<int> key;
-    };
-    std::vector<Entry> list;
+    std::vector<Canvas*> out;
+    SortedCanvases(out);
+    return out;
+}
+
+void UiSystem::SortedCanvases(std::vector<Canvas*>& out) const {
+    size_t used = 0;
     for (const auto& r : m_Canvases) {
         Canvas* c = r.get();
         if (!c || c->IsDestroyed() || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
-        list.push_back({c, HierarchyKey(c->gameObject())});
+        if (used == m_CanvasOrder.size()) m_CanvasOrder.emplace_back();
+        CanvasEntry& e = m_CanvasOrder[used];
+        e.canvas = c;
+        e.index = used++;
+        HierarchyKey(c->gameObject(), e.key);
     }
-    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
-            return a.canvas->sortingOrder < b.canvas->sortingOrder;
-        return a.key < b.key;
-    });
-    std::vector<Canvas*> out;
-    for (auto& e : list) out.push_back(e.canvas);
-    return out;
+    // Ties keep the order of joining (std::stable_sort would take a buffer every frame).
+    std::sort(m_CanvasOrder.begin(), m_CanvasOrder.begin() + static_cast<std::ptrdiff_t>(used),
+              [](const CanvasEntry& a, const CanvasEntry& b) {
+                  if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+                      return a.canvas->sortingOrder < b.canvas->sortingOrder;
+                  if (a.key != b.key) return a.key < b.key;
+                  return a.index < b.index;
+              });
+    out.clear();
+    for (size_t i = 0; i < used; ++i) out.push_back(m_CanvasOrder[i].canvas);
 }
 
 void UiSystem::Refresh() {
     m_Items.clear();
     m_Shown.clear();
     const Vector2 screen = ScreenSize();
-    for (Canvas* c : Canvases()) Visit(c->gameObject(), c->RootGeometry(screen), CanvasGroup::State{}, true);
+    SortedCanvases(m_Visiting);
+    for (Canvas* c : m_Visiting) Visit(c->gameObject(), c->RootGeometry(screen), CanvasGroup::State{}, true);
     for (auto& r : m_Held) {
         Joystick* j = r.get();
         if (j && j->IsHeld() && std::find(m_Shown.begin(), m_Shown.end(), j) == m_Shown.end()) j->Recenter();

@@ -74,7 +74,17 @@ private:
     // The item's object when it catches a pointer at that point, else null.
     static GameObject* Catches(const Item& it, Vector2 screen);
 
+    // Canvases() into `out` (emptied first), sorted in kept working space.
+    void SortedCanvases(std::vector<Canvas*>& out) const;
+    struct CanvasEntry {
+        Canvas* canvas = nullptr;
+        std::vector<int> key;  // hierarchy position
+        size_t index = 0;      // order of joining, for ties
+    };
+
     std::vector<Ref<Canvas>> m_Canvases;
+    mutable std::vector<CanvasEntry> m_CanvasOrder;
+    std::vector<Canvas*> m_Visiting;  // the canvases Refresh walks
     std::vector<Item> m_Items;
     std::vector<Ref<Graphic>> m_Fading;
     std::vector<Ref<Joystick>> m_Held;

@@ -97,17 +97,21 @@ void PlayerInteraction::Search(Tavrin::Player& player, eng::Vector3 cameraPositi
     // first one in sight. That is the object a test of every candidate would keep (ties keep the earlier
     // one); candidates beyond the maximum angle could never be chosen.
     m_Candidates.clear();
-    for (eng::Collider* collider : eng::Physics::OverlapSphere(cameraPosition, m_InteractionDistance,
-                                                               m_LayerMask, eng::TriggerMode::Hit)) {
+    eng::Physics::OverlapSphere(cameraPosition, m_InteractionDistance, m_Overlaps, m_LayerMask,
+                                eng::TriggerMode::Hit);
+    for (eng::Collider* collider : m_Overlaps) {
         auto* object = collider->gameObject().GetComponent<InteractiveObject>();
         if (!object) continue;
         const eng::Vector3 position = collider->gameObject().transform().Position();
         const float angle = eng::Vec::Angle(cameraForward, position - cameraPosition);
         if (angle > m_MaxInteractionAngle) continue;
-        m_Candidates.push_back({angle, collider, object, position});
+        // In order of angle as they come; a tie goes after the earlier one.
+        const Candidate c{angle, collider, object, position};
+        m_Candidates.insert(
+            std::upper_bound(m_Candidates.begin(), m_Candidates.end(), c,
+                             [](const Candidate& a, const Candidate& b) { return a.angle < b.angle; }),
+            c);
     }
-    std::stable_sort(m_Candidates.begin(), m_Candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.angle < b.angle; });
 
     eng::Collider* bestCollider = nullptr;
     InteractiveObject* bestObject = nullptr;

@@ -59,7 +59,9 @@ private:
 
     eng::Ref<Tavrin::Player> m_Subscribed;
     bool m_WarnedNoCamera = false;
-    std::vector<Candidate> m_Candidates;  // kept to spare an allocation per frame
+    // Kept to spare allocations every frame.
+    std::vector<eng::Collider*> m_Overlaps;
+    std::vector<Candidate> m_Candidates;
 };
 
 }  // namespace Tavrin

@@ -78,27 +78,31 @@ Bytes Pcm16(std::initializer_list<std::int16_t> v) {
 TEST(AudioClipTest, WavVariantsDecodeToSixteenBitSamples) {
     struct Case {
         const char* name;
-        WavSpec spec;
+        Bytes wav;
         int channels, frequency;
         std::vector<std::int16_t> samples;
     };
     const Case cases[] = {
-        {"mono 16", {.data = Pcm16({0, 1000, -1000, 32767})}, 1, 22050, {0, 1000, -1000, 32767}},
-        {"stereo 16", {.channels = 2, .rate = 44100, .data = Pcm16({1, 2, 3, 4})}, 2, 44100, {1, 2, 3, 4}},
-        {"mono 8", {.rate = 11025, .bits = 8, .data = {128, 255, 0}}, 1, 11025, {0, 32512, -32768}},
+        {"mono 16", MakeWav({.data = Pcm16({0, 1000, -1000, 32767})}), 1, 22050, {0, 1000, -1000, 32767}},
+        {"stereo 16",
+         MakeWav({.channels = 2, .rate = 44100, .data = Pcm16({1, 2, 3, 4})}),
+         2,
+         44100,
+         {1, 2, 3, 4}},
+        {"mono 8", MakeWav({.rate = 11025, .bits = 8, .data = {128, 255, 0}}), 1, 11025, {0, 32512, -32768}},
         {"stereo 8",
-         {.channels = 2, .bits = 8, .data = {128, 192, 64, 128}},
+         MakeWav({.channels = 2, .bits = 8, .data = {128, 192, 64, 128}}),
          2,
          22050,
          {0, 16384, -16384, 0}},
-        {"extensible", {.extensible = true, .data = Pcm16({5, -5})}, 1, 22050, {5, -5}},
-        {"odd chunk first", {.junkChunk = true, .data = Pcm16({7, 8})}, 1, 22050, {7, 8}},
-        {"trailing half frame", {.channels = 2, .data = Pcm16({9, 10, 11})}, 2, 22050, {9, 10}},
+        {"extensible", MakeWav({.extensible = true, .data = Pcm16({5, -5})}), 1, 22050, {5, -5}},
+        {"odd chunk first", MakeWav({.junkChunk = true, .data = Pcm16({7, 8})}), 1, 22050, {7, 8}},
+        {"trailing half frame", MakeWav({.channels = 2, .data = Pcm16({9, 10, 11})}), 2, 22050, {9, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string err;
-        auto clip = eng::AudioClip::Decode(MakeWav(c.spec), "x.wav", &err);
+        auto clip = eng::AudioClip::Decode(c.wav, "x.wav", &err);
         ASSERT_TRUE(clip) << err;
         EXPECT_EQ(clip->Channels(), c.channels);
         EXPECT_EQ(clip->Frequency(), c.frequency);

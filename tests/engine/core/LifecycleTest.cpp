@@ -38,7 +38,8 @@ TEST_F(LifecycleTest, FrameOrderOfOneComponent) {
     auto& o = eng::CreateObject("A");
     o.AddComponent<Recorder>();
     engine.Step(0.02f);
-    const std::vector<std::string> want = {"r:create", "r:enable", "r:start", "r:fixed", "r:update", "r:late"};
+    const std::vector<std::string> want = {"r:create", "r:enable", "r:start",
+                                           "r:fixed",  "r:update", "r:late"};
     EXPECT_EQ(g_Calls, want);
 }
 
@@ -66,7 +67,8 @@ TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotStarted) {
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"r:create"}));
     r.SetEnabled(true);
     engine.Step(0.02f);
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"r:create", "r:enable", "r:start", "r:fixed", "r:update", "r:late"}));
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"r:create", "r:enable", "r:start", "r:fixed", "r:update", "r:late"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsEmpty) {
@@ -157,3 +159,38 @@ TEST_F(LifecycleTest, LeftHandedYawTurnsForwardToTheRight) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LateSubsystem : eng::Subsystem {
+    void Render() override { g_Calls.push_back("late:render"); }
+};
+// Makes the other subsystem while the subsystems render.
+struct MakerSubsystem : eng::Subsystem {
+    void Render() override {
+        g_Calls.push_back("maker:render");
+        eng::Engine::Get().GetSubsystem<LateSubsystem>();
+    }
+    int Order() const override { return 5; }
+};
+
+}  // namespace
+
+// Hooks and subsystems added while the frame runs them join from the next frame; the running hook is
+// not disturbed by the hooks it adds.
+TEST_F(LifecycleTest, WhatTheFrameAddsWhileItRunsJoinsFromTheNextFrame) {
+    const std::string name = "hook";
+    engine.AddFrameStartHook([this, name] {
+        if (g_Calls.empty())
+            for (int i = 0; i < 100; ++i)
+                engine.AddFrameStartHook([i] {
+                    if (i == 0) g_Calls.push_back("added");
+                });
+        g_Calls.push_back(name);
+    });
+    engine.GetSubsystem<MakerSubsystem>();
+    engine.Step(0.001f);
+    engine.Step(0.001f);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"hook", "maker:render", "hook", "added", "late:render",
+                                                 "maker:render"}));
+}

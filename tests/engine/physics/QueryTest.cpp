@@ -278,15 +278,22 @@ TEST_F(QueryTest, OverlapSphereListsEachColliderOnce) {
             out.push_back(NameOf(c) + ":" + (dynamic_cast<eng::BoxCollider*>(c) ? "box" : "other"));
         return out;
     };
+    // The form that fills a kept buffer finds the same, whatever the buffer held from the query before.
+    std::vector<eng::Collider*> buffer;
+    auto overlap = [&](eng::Vector3 centre, float radius, eng::LayerMask mask = eng::kAllLayers,
+                       TriggerMode triggers = TriggerMode::Default) {
+        const std::vector<eng::Collider*> list = eng::Physics::OverlapSphere(centre, radius, mask, triggers);
+        EXPECT_EQ(eng::Physics::OverlapSphere(centre, radius, buffer, mask, triggers), list.size());
+        EXPECT_EQ(buffer, list);
+        return list;
+    };
     using V = std::vector<std::string>;
-    EXPECT_EQ(names(eng::Physics::OverlapSphere({0, 0, 0}, 1)),
-              (V{"Crate:box", "Crate:other", "Volume:box", "Player:other"}));
-    EXPECT_EQ(names(eng::Physics::OverlapSphere({0, 0, 0}, 1, -257, TriggerMode::Ignore)),
-              (V{"Crate:box", "Crate:other"}));
-    EXPECT_EQ(names(eng::Physics::OverlapSphere({5, 2, 0}, 1.6f)), (V{"Far:box"}));
-    EXPECT_TRUE(eng::Physics::OverlapSphere({5, 2, 0}, 1.4f).empty());
+    EXPECT_EQ(names(overlap({0, 0, 0}, 1)), (V{"Crate:box", "Crate:other", "Volume:box", "Player:other"}));
+    EXPECT_EQ(names(overlap({0, 0, 0}, 1, -257, TriggerMode::Ignore)), (V{"Crate:box", "Crate:other"}));
+    EXPECT_EQ(names(overlap({5, 2, 0}, 1.6f)), (V{"Far:box"}));
+    EXPECT_TRUE(overlap({5, 2, 0}, 1.4f).empty());
     // Both colliders of the crate belong to its one body.
-    auto list = eng::Physics::OverlapSphere({1, 0, 0}, 0.2f);
+    auto list = overlap({1, 0, 0}, 0.2f);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->AttachedBody(), list[1]->AttachedBody());
     EXPECT_NE(list[0]->AttachedBody(), nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixtures.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
@@ -86,6 +88,72 @@ TEST_F(UiDrawTest, TextDrawsGlyphsScaledWithTheCanvas) {
         EXPECT_GE(g.corners[0].x, 0);
         EXPECT_LE(g.corners[2].y, 100.5f);  // inside the rect, which is 100 pixels high at scale 2
         EXPECT_EQ(g.texture.get(), eng::Font::Get(40)->Atlas().get());
+    }
+}
+
+// A text keeps its layout from frame to frame; whatever the layout depends on, a change shows in the
+// next frame exactly as a text made afresh with the same settings draws.
+TEST_F(UiDrawTest, TextDrawnAgainShowsEveryChange) {
+    if (!eng::Font::Get(20)->Valid()) GTEST_SKIP() << "no system font";
+    auto& canvas = MakeCanvas("Kept", 0);
+    auto& rect = MakeRect(canvas.gameObject(), "Label", {0, 0}, {0, 0}, {0, 0}, {200, 50});
+    auto& text = rect.gameObject().AddComponent<eng::Text>();
+    text.text = "one two three";
+    text.fontSize = 20;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"text", [&] { text.text = "four five"; }},
+        {"colour",
+         [&] {
+             text.color = {1, 0, 0, 1};
+         }},
+        {"font size", [&] { text.fontSize = 30; }},
+        {"alignment", [&] { text.alignment = eng::TextAnchor::LowerRight; }},
+        {"line spacing", [&] { text.lineSpacing = 2; }},
+        {"rect",
+         [&] {
+             rect.sizeDelta = {60, 200};
+         }},
+        {"wrapping", [&] { text.horizontalOverflow = eng::HorizontalWrapMode::Overflow; }},
+        {"canvas scale", [&] { canvas.scaleFactor = 2; }},
+        {"rich text",
+         [&] {
+             text.text = "a <color=#00FF00>b</color>";
+             text.richText = false;
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        // The twin: the same text on an identical canvas drawn after it, new every time.
+        auto& twinCanvas = MakeCanvas("Twin", 1);
+        twinCanvas.scaleFactor = canvas.scaleFactor;
+        auto& twinRect = MakeRect(twinCanvas.gameObject(), "Label", {0, 0}, {0, 0}, {0, 0}, rect.sizeDelta);
+        auto& twin = twinRect.gameObject().AddComponent<eng::Text>();
+        twin.text = text.text;
+        twin.fontSize = text.fontSize;
+        twin.color = text.color;
+        twin.alignment = text.alignment;
+        twin.lineSpacing = text.lineSpacing;
+        twin.horizontalOverflow = text.horizontalOverflow;
+        twin.richText = text.richText;
+        Step();
+        const auto& q = Ui().LastDrawn().Quads();
+        ASSERT_EQ(q.size() % 2, 0u);
+        ASSERT_GT(q.size(), 0u);
+        const size_t n = q.size() / 2;
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(q[i].color, q[n + i].color) << "glyph " << i;
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(q[i].corners[k], q[n + i].corners[k]) << "glyph " << i;
+                EXPECT_EQ(q[i].uvs[k], q[n + i].uvs[k]) << "glyph " << i;
+            }
+        }
+        eng::DestroyImmediate(&twinCanvas.gameObject());
     }
 }
 

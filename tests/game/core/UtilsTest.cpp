@@ -84,7 +84,7 @@ TEST(ReorderableList, ListOperations) {
     EXPECT_EQ(list.Length(), 2);
     EXPECT_FALSE(list.IsReadOnly());
 
-    std::vector<int> target{9};
+    std::vector<int> target{9, 8};  // one entry overwritten, one added
     list.CopyTo(target, 1);
     EXPECT_EQ(target, (std::vector<int>{9, 2, 1}));
 

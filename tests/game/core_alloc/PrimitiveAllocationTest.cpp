@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "CountingAllocator.h"
 #include "engine/core/Object.h"
 #include "game/core/Activity.h"
 #include "game/core/AmmoInfo.h"
@@ -12,6 +11,7 @@
 #include "game/core/Message.h"
 #include "game/core/Spring.h"
 #include "game/core/Value.h"
+#include "support/CountingAllocator.h"
 
 namespace Tavrin {
 namespace {
