@@ -124,3 +124,22 @@ TEST_F(LevelTest, EachDeathStartsTheNextDayAndTheFifthBringsTheOffer) {
 
 }  // namespace
 }  // namespace level_test
+
+namespace level_test {
+namespace {
+
+TEST_F(LevelTest, ASecondManagerRemovesItselfAndTheFirstRunsTheDays) {
+    eng::LogCapture log;
+    Load(R"({"name": "Two", "objects": [
+      {"name": "First", "components": [{"type": "Tavrin::GameManager"}, {"type": "LevelTestInterface"}]},
+      {"name": "Second", "components": [{"type": "Tavrin::GameManager"}]}]})");
+    EXPECT_EQ(eng::GameObject::Find("Second"), nullptr);
+    EXPECT_NE(Warnings(log).find("/Second: /First already runs the level"), std::string::npos)
+        << Warnings(log);
+    EXPECT_EQ(manager->gameObject().Name(), "First");
+    EXPECT_EQ(Tavrin::GameManager::_instance.get(), manager);
+    EXPECT_EQ(ui->Calls("ShowDay"), std::vector<std::string>{"ShowDay Day 1"});
+}
+
+}  // namespace
+}  // namespace level_test
