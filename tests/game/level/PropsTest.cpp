@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "engine/anim/Animator.h"
@@ -176,6 +177,20 @@ TEST_F(LevelTest, DigitsFillThreeSlotsAndAFourthIsStoredNowhere) {
               (std::vector<std::string>{"ShowNumber 1 4", "ShowNumber 2 7", "ShowNumber 3 2"}));
     Press("MainDoor", "/MainDoor");
     EXPECT_TRUE(mainDoor->IsTriggerSet("open"));
+}
+
+TEST_F(LevelTest, TheDoorCodeStaysWithinItsRange) {
+    Load();
+    auto* chest = Object("/Chest_Main")->GetComponent<ChestBox>();
+    int low = 10000, high = 0;
+    for (int i = 0; i < 40000; ++i) {
+        chest->OnStart();
+        low = std::min(low, chest->randomCode);
+        high = std::max(high, chest->randomCode);
+    }
+    EXPECT_EQ(low, ChestBox::kMinCode);
+    EXPECT_EQ(high, ChestBox::kMaxCode);
+    EXPECT_EQ(chest->randomNumber, 2) << "an authored digit is kept";
 }
 
 TEST_F(LevelTest, MainChestTakesOneSpecialKeyOnce) {
