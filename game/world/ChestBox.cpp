@@ -11,6 +11,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/flow/GameInterface.h"
 #include "game/flow/GameManager.h"
+#include "game/world/PropSound.h"
 
 void ChestBox::Describe(eng::TypeBuilder<ChestBox>& d) {
     d.Field("numberTxt", &ChestBox::numberTxt);
@@ -41,6 +42,7 @@ void ChestBox::OpenChest() {
     if (manager->specialKeyCount <= 0) return;
     m_Open = true;
     eng::Log::Info("open");
+    PropSound::PlayOpen(&gameObject());
     if (eng::Animator* animator = gameObject().GetComponent<eng::Animator>())
         animator->SetTrigger("open");
     else

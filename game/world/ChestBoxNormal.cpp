@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/world/PropSound.h"
 
 void ChestBoxNormal::Describe(eng::TypeBuilder<ChestBoxNormal>& d) {
     d.Method("OpenChest", &ChestBoxNormal::OpenChest);
@@ -12,6 +13,7 @@ void ChestBoxNormal::Describe(eng::TypeBuilder<ChestBoxNormal>& d) {
 
 void ChestBoxNormal::OpenChest() {
     eng::Log::Info("open");
+    PropSound::PlayOpen(&gameObject());
     if (eng::Animator* animator = gameObject().GetComponent<eng::Animator>())
         animator->SetTrigger("open");
     else

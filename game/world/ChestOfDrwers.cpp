@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/world/PropSound.h"
 
 void ChestOfDrwers::Describe(eng::TypeBuilder<ChestOfDrwers>& d) {
     d.Field("door1Open", &ChestOfDrwers::door1Open);
@@ -36,6 +37,10 @@ void ChestOfDrwers::CheckDoor3() {
 void ChestOfDrwers::Toggle(bool& open, const char* openTrigger, const char* closeTrigger) {
     if (eng::Animator* animator = anim.get()) animator->SetTrigger(open ? closeTrigger : openTrigger);
     open = !open;
+    if (open)
+        PropSound::PlayOpen(&gameObject());
+    else
+        PropSound::PlayClose(&gameObject());
 }
 
 ENG_REGISTER_TYPE(ChestOfDrwers, "ChestOfDrwers");

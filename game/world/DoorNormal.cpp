@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/flow/GameInterface.h"
 #include "game/flow/GameManager.h"
+#include "game/world/PropSound.h"
 
 void DoorNormal::Describe(eng::TypeBuilder<DoorNormal>& d) {
     d.Field("anim", &DoorNormal::anim);
@@ -55,6 +56,7 @@ void DoorNormal::OpenDoor() {
         eng::Log::Warning("DoorNormal on {}: no NavObstacle, the ghost's paths never depended on it",
                           gameObject().Path());
     if (eng::Animator* animator = Anim()) animator->SetTrigger("open");
+    PropSound::PlayOpen(&gameObject());
     if (eng::BoxCollider* box = gameObject().GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
     gameObject().SetName(kOpenedName);
 
@@ -77,6 +79,7 @@ void DoorNormal::OpenDoor() {
 
 void DoorNormal::Close() {
     if (eng::Animator* animator = Anim()) animator->SetTrigger("close");
+    PropSound::PlayClose(&gameObject());
     if (eng::BoxCollider* box = gameObject().GetComponent<eng::BoxCollider>()) box->SetEnabled(true);
     m_Open = false;
 }

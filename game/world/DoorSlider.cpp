@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/flow/GameInterface.h"
 #include "game/flow/GameManager.h"
+#include "game/world/PropSound.h"
 
 void DoorSlider::Describe(eng::TypeBuilder<DoorSlider>& d) {
     d.Property<bool>(
@@ -37,6 +38,7 @@ void DoorSlider::OpenDoor() {
     m_Open = true;
     if (eng::Animator* animator = gameObject().GetComponent<eng::Animator>())
         animator->SetTrigger("doorOpen");
+    PropSound::PlayOpen(&gameObject());
     if (eng::BoxCollider* box = gameObject().GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
     --manager->sliderDoorAccessCardCount;
     manager->interactionItemName.clear();
@@ -46,6 +48,7 @@ void DoorSlider::OpenDoor() {
 void DoorSlider::Close() {
     if (eng::Animator* animator = gameObject().GetComponent<eng::Animator>())
         animator->SetTrigger("doorClose");
+    PropSound::PlayClose(&gameObject());
     if (eng::BoxCollider* box = gameObject().GetComponent<eng::BoxCollider>()) box->SetEnabled(true);
     m_Open = false;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/world/PropSound.h"
 
 void DrawerRandom::Describe(eng::TypeBuilder<DrawerRandom>& d) {
     d.Field("possibleRandomPositions", &DrawerRandom::possibleRandomPositions);
@@ -36,9 +37,10 @@ void DrawerRandom::OnStart() {
 }
 
 void DrawerRandom::OpenDrawer() {
-    if (eng::Animator* animator = drawer.get())
+    if (eng::Animator* animator = drawer.get()) {
         animator->SetTrigger("open");
-    else
+        PropSound::PlayOpen(&animator->gameObject());
+    } else
         eng::Log::Warning("DrawerRandom on {}: no drawer animator, the drawer does not open",
                           gameObject().Path());
 }

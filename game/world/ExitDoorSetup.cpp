@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Instantiate.h"
+#include "game/world/PropSound.h"
 
 void ExitDoorSetup::Describe(eng::TypeBuilder<ExitDoorSetup>& d) {
     d.Field("generatorSwitch", &ExitDoorSetup::generatorSwitch);
@@ -74,14 +75,17 @@ void ExitDoorSetup::OpenGeneratorDoor() {
         return;
     }
     animator->SetTrigger("open");
+    PropSound::PlayOpen(door);
 }
 
 void ExitDoorSetup::SwitchOffGenerator() {
     if (generatedSwitchedOff) return;
-    if (eng::GameObject* lever = generatorSwitch.get())
+    if (eng::GameObject* lever = generatorSwitch.get()) {
         eng::Tween::Rotate(*lever, eng::Vector3(0, 0, kSwitchTurn), kSwitchTime).SetEase(eng::Ease::Linear);
-    else
+        PropSound::PlayOpen(lever);
+    } else {
         eng::Log::Warning("ExitDoorSetup on {}: no generatorSwitch to turn", gameObject().Path());
+    }
     generatedSwitchedOff = true;
     if (eng::GameObject* barrier = electricityDoor.get())
         barrier->SetActive(false);
@@ -92,6 +96,7 @@ void ExitDoorSetup::SwitchOffGenerator() {
 void ExitDoorSetup::Drop(eng::GameObject& fastening, const char* newName) {
     if (!fastening.GetComponent<eng::RigidBody>()) fastening.AddComponent<eng::RigidBody>();
     fastening.SetName(newName);
+    PropSound::PlayOpen(&fastening);
 }
 
 void ExitDoorSetup::CheckLock() {
@@ -125,6 +130,7 @@ void ExitDoorSetup::CheckMainDoorToOpen() {
     if (eng::GameObject* chain = chainSmall.get()) chain->SetActive(false);
     if (eng::Animator* animator = mainDoorAnimator.get()) {
         animator->SetTrigger("open");
+        PropSound::PlayOpen(&animator->gameObject());
     } else {
         eng::Log::Warning("ExitDoorSetup on {}: no mainDoorAnimator, the escape door cannot open",
                           gameObject().Path());

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/flow/GameManager.h"
+#include "game/world/PropSound.h"
 
 void MainDoor::Describe(eng::TypeBuilder<MainDoor>& d) {
     d.Method("OpenDoor", &MainDoor::OpenDoor);
@@ -19,6 +20,7 @@ void MainDoor::OpenDoor() {
     }
     if (manager->collectedNumberCount < kDigitsNeeded) return;
     eng::Log::Info("open");
+    PropSound::PlayOpen(&gameObject());
     if (eng::Animator* animator = gameObject().GetComponent<eng::Animator>())
         animator->SetTrigger("open");
     else

@@ -86,7 +86,9 @@ inline std::string LevelScene() {
 
   {"name": "Chest", "position": [2, 0, 0],
    "components": [{"type": "eng::Animator", "controller": {"asset": "animations/chest_of_drawers.controller.json"}},
-                  {"type": "ChestOfDrwers"}],
+                  {"type": "ChestOfDrwers"}, {"type": "eng::AudioSource"},
+                  {"type": "PropSound", "openSound": {"asset": "sounds/drawer_open.wav"},
+                   "closeSound": {"asset": "sounds/drawer_close.wav"}}],
    "children": [
      {"name": "Drawer1", "position": [0, 0.3, 0], "components": [{"type": "eng::BoxCollider", "size": [0.8, 0.2, 0.5]}],
       "children": [{"name": "DoorKey", "components": [{"type": "eng::BoxCollider", "size": [0.1, 0.1, 0.1]}]}]},
@@ -99,7 +101,8 @@ inline std::string LevelScene() {
    "components": [{"type": "eng::BoxCollider", "size": [1, 2, 0.1]},
                   {"type": "eng::NavObstacle", "size": [1, 2, 0.2]},
                   {"type": "eng::Animator", "controller": {"asset": "animations/door.controller.json"}},
-                  {"type": "DoorNormal", "playTime": 0.5, "animationObject": {"ref": "/Scare"}}],
+                  {"type": "DoorNormal", "playTime": 0.5, "animationObject": {"ref": "/Scare"}},
+                  {"type": "eng::AudioSource"}, {"type": "PropSound", "openSound": {"asset": "sounds/door_open.wav"}}],
    "children": [{"name": "Hinge"}]},
   {"name": "Scare", "components": [{"type": "eng::Animator"}]},
   {"name": "Door_Slider", "position": [6, 0, 0],

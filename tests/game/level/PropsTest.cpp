@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/BoxCollider.h"
@@ -177,6 +178,25 @@ TEST_F(LevelTest, DigitsFillThreeSlotsAndAFourthIsStoredNowhere) {
               (std::vector<std::string>{"ShowNumber 1 4", "ShowNumber 2 7", "ShowNumber 3 2"}));
     Press("MainDoor", "/MainDoor");
     EXPECT_TRUE(mainDoor->IsTriggerSet("open"));
+}
+
+TEST_F(LevelTest, PropsSoundWhenTheyMoveAndNotWhenTheyRefuse) {
+    Load();
+    auto clips = [] {
+        std::vector<std::string> out;
+        for (const auto& play : eng::Audio::Recorded()) out.push_back(play.source + " " + play.clip);
+        return out;
+    };
+    eng::Audio::ClearRecorded();
+    Press("DoorNormal", "/DoorNormal");
+    EXPECT_EQ(clips(), std::vector<std::string>{}) << "a locked door makes no opening sound";
+    Press("Drawer1", "/Chest/Drawer1");
+    PressAgain();
+    manager->doorKeyCount = 1;
+    Press("DoorNormal", "/DoorNormal");
+    EXPECT_EQ(clips(),
+              (std::vector<std::string>{"/Chest sounds/drawer_open.wav", "/Chest sounds/drawer_close.wav",
+                                        "/DoorNormal sounds/door_open.wav"}));
 }
 
 TEST_F(LevelTest, TheDoorCodeStaysWithinItsRange) {
