@@ -1,8 +1,13 @@
 #include "game/ads/JAllCalls.h"
 
+#include "engine/core/Log.h"
 #include "game/ads/JAdController.h"
 
 void JAllCalls::ShowAdAt(eJAdsPage page, float xval, float yval) {
     if (JAdController* controller = JAdController::instance.get())
         controller->ShowAd(NameOf(page), xval, yval);
+}
+
+void JAllCalls::ShowRewardedVideo() {
+    eng::Log::Info("Rewarded video asked for: no video network is wired in, no reward follows");
 }

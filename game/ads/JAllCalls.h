@@ -6,4 +6,8 @@
 class JAllCalls {
 public:
     static void ShowAdAt(eJAdsPage page, float xval, float yval);
+    // Asks for a rewarded video (the extra-day offer); a finished video comes back as the interface
+    // manager's CallBackVideo. No rewarded-video network is wired in yet: the request is logged and
+    // nothing is granted.
+    static void ShowRewardedVideo();
 };
