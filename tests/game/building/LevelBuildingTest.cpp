@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Model.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
@@ -361,6 +362,33 @@ TEST_F(LevelBuildingTest, TheRandomDrawerWorksAtEveryMarker) {
         ASSERT_NE(axe, nullptr);
         EXPECT_FALSE(WhereCanItBeUsed(*axe).empty()) << marker->Name() << ": the axe in the open drawer";
     }
+}
+
+// Furniture stands on something, and the pick-ups stay where they were laid (on a desk, not on the
+// floor beside it) once their bodies have settled.
+TEST_F(LevelBuildingTest, NothingFloatsAndNothingFallsOff) {
+    int furniture = 0;
+    engine.Scenes().Active()->ForEachObject([&](eng::GameObject& o) {
+        if (!o.ActiveInHierarchy() || !o.GetComponent<eng::Model>()) return;
+        const auto* box = o.GetComponent<eng::BoxCollider>();
+        if (!box || std::abs(box->center.y - box->size.y / 2) > 0.02f) return;  // not standing on its origin
+        ++furniture;
+        const eng::Vector3 base = o.transform().Position();
+        eng::RayHit hit;
+        const bool under = eng::Physics::Raycast(base + eng::Vector3(0, 0.05f, 0), eng::Vector3(0, -1, 0),
+                                                 &hit, 0.15f, 1, eng::TriggerMode::Ignore);
+        EXPECT_TRUE(under) << o.Name() << " floats at " << base.x << ", " << base.y << ", " << base.z;
+    });
+    EXPECT_GT(furniture, 30);
+    eng::GameObject* weapons = One("Weapons", false);
+    ASSERT_NE(weapons, nullptr);
+    std::vector<std::pair<eng::GameObject*, eng::Vector3>> laid;
+    for (const auto& p : weapons->Children()) laid.emplace_back(p.get(), p->transform().Position());
+    EXPECT_GE(laid.size(), 3u);
+    Frames(150);
+    for (const auto& [p, at] : laid)
+        EXPECT_LT(glm::length(p->transform().Position() - at), 0.15f)
+            << p->Name() << " fell off where it was laid";
 }
 
 }  // namespace
