@@ -17,6 +17,7 @@ void PlacePlayer(nlohmann::json& doc, eng::Vector3 at) {
 // beyond its chase distance, runs through the corridor once he is within it, and the attack clip's blow
 // kills him. It stands over him until, 3 s after the blow, it is back on its starting marker.
 TEST_F(GhostFixture, ReachesAndKillsAStillPlayerThenIsBackHomeThreeSecondsLater) {
+    eng::LogCapture log;
     ASSERT_TRUE(Load([](nlohmann::json& doc) { PlacePlayer(doc, {13, 0, 0}); }));  // 22 m: too far
     GhostController* ghost = Ghost();
     Tavrin::Player* player = ThePlayer();
@@ -54,6 +55,11 @@ TEST_F(GhostFixture, ReachesAndKillsAStillPlayerThenIsBackHomeThreeSecondsLater)
     RunFor(0.4f);
     EXPECT_LT(Flat(GhostPosition(), home), 0.3f) << eng::ToString(GhostPosition());
     EXPECT_FALSE(ghost->deathState);
+    // The fixture has no weapon scatterer; nothing else about the ghost is amiss.
+    for (const auto& line : log.Lines())
+        if (line.level >= eng::LogLevel::Warning &&
+            (line.text.find("Hatman") != std::string::npos || line.text.find("ghost") != std::string::npos))
+            EXPECT_NE(line.text.find("\"Weapons\""), std::string::npos) << line.text;
 }
 
 // Beyond the chase distance the ghost gives up the chase: it turns idle and walks on to where it last
