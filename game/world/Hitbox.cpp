@@ -11,6 +11,18 @@
 
 namespace Tavrin {
 
+Hitbox::Hitbox(const Hitbox& o)
+    : eng::Component(o),
+      IDamageable(o),
+      m_DamageMultiplier(o.m_DamageMultiplier),
+      m_GroundImpactSound(o.m_GroundImpactSound),
+      m_OnDamageEvent(o.m_OnDamageEvent),
+      m_OnDamageEventSimple(o.m_OnDamageEventSimple),
+      m_Collider(o.m_Collider),
+      m_Rigidbody(o.m_Rigidbody),
+      m_ParentEntity(o.m_ParentEntity),
+      m_HitboxImpact(o.m_HitboxImpact) {}
+
 void Hitbox::Describe(eng::TypeBuilder<Hitbox>& d) {
     d.Field("m_DamageMultiplier", &Hitbox::m_DamageMultiplier);
     d.Field("m_GroundImpactSound", &Hitbox::m_GroundImpactSound);

@@ -26,6 +26,10 @@ class Hitbox : public eng::Component, public IDamageable {
 public:
     static void Describe(eng::TypeBuilder<Hitbox>& d);
 
+    Hitbox() = default;
+    // The copy subscribes to its own entity's respawn when it is created.
+    Hitbox(const Hitbox& other);
+
     float m_DamageMultiplier = 1;
     SoundPlayer m_GroundImpactSound;
     eng::SceneEvent<HealthEventData> m_OnDamageEvent;

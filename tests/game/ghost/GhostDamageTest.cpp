@@ -153,6 +153,17 @@ TEST(HitboxTest, ScalesTheHitIntoTheEntitysHealthWhileItLives) {
     head.m_HitboxImpact = true;
     entity.Respawn.Send();
     EXPECT_FALSE(head.m_HitboxImpact);
+
+    // A copy of the creature answers its own respawn, not the original's.
+    eng::GameObject* twin = eng::Instantiate(body);
+    engine.Step(ghosttest::kDt);
+    auto* twinHead = twin->FindChild("Head")->GetComponent<Tavrin::Hitbox>();
+    auto* twinEntity = twin->GetComponent<Tavrin::LivingEntity>();
+    ASSERT_EQ(twinHead->GetEntity(), twinEntity);
+    twinHead->m_HitboxImpact = head.m_HitboxImpact = true;
+    twinEntity->Respawn.Send();
+    EXPECT_FALSE(twinHead->m_HitboxImpact);
+    EXPECT_TRUE(head.m_HitboxImpact);
 }
 
 // Bad data: a ghost without a player, without a nav mesh, without "Weapons", and a hit box with no
