@@ -1,6 +1,7 @@
 // What the ghosts cost a frame: a headless steady frame (physics, animation with skinned poses, the
 // crowd, the player) of a 40 m hall in which 1, 8 or 64 ghosts chase a player who is shut in a small
-// room in its middle, so that they keep chasing without ever reaching him. The peer is the same frame
+// room in its middle, so that they keep chasing without ever reaching him (the crowd's worst case: partial
+// paths that it keeps planning again). The peer is the same frame
 // without ghosts; the report gives the cost per ghost and the heap allocations of a steady frame.
 // Goal: under 0.1 ms per chasing ghost.
 #include <benchmark/benchmark.h>
