@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::temp_directory_path() / ("gloamwick-bench-ghost-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     ::setenv("GLOAMWICK_DATA_DIR", dir.c_str(), 1);
-    bench::BenchReport r;
+    bench::BenchReport r("the same frame with no ghosts (BM_Frame/0)");
     const bool ok = r.RunBenchmarks(argc, argv);
     if (ok) {
         const double peer = r.Ms("BM_Frame/0");
@@ -122,5 +122,5 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    return ok ? 0 : 1;
+    return ok ? r.ExitCode() : 1;
 }
