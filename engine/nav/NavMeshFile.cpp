@@ -188,13 +188,47 @@ private:
     size_t m_Polys = 0, m_Details = 0, m_Tris = 0, m_Nodes = 0, m_Cons = 0;
 };
 
+// Detour's contour tracing follows a layer's connection bits to neighbouring cells without a check, and
+// divides by zero when a region's first cell claims neighbours on every side. So the cells must be
+// as Detour's own layer builder leaves them: every connection inside the grid, between walkable cells,
+// and made from both ends.
+bool LayerCellsOk(const dtTileCacheLayerHeader& h, const std::uint8_t* compressed, size_t compressedSize) {
+    const int w = h.width, ht = h.height, cells = w * ht;
+    std::vector<std::uint8_t> grid(static_cast<size_t>(cells) * 3);
+    navdetail::RunLengthCompressor rle;
+    int got = 0;
+    if (dtStatusFailed(rle.decompress(compressed, static_cast<int>(compressedSize), grid.data(),
+                                      static_cast<int>(grid.size()), &got)) ||
+        got != static_cast<int>(grid.size()))
+        return false;
+    const std::uint8_t* areas = grid.data() + cells;
+    const std::uint8_t* cons = grid.data() + 2 * cells;
+    static constexpr int kDx[4] = {-1, 0, 1, 0}, kDy[4] = {0, 1, 0, -1};
+    for (int y = 0; y < ht; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int i = x + y * w;
+            for (int dir = 0; dir < 4; ++dir) {
+                if (!(cons[i] & (1 << dir))) continue;
+                const int nx = x + kDx[dir], ny = y + kDy[dir];
+                if (nx < 0 || ny < 0 || nx >= w || ny >= ht) return false;
+                const int n = nx + ny * w;
+                if (areas[i] == DT_TILECACHE_NULL_AREA || areas[n] == DT_TILECACHE_NULL_AREA ||
+                    !(cons[n] & (1 << ((dir + 2) & 3))))
+                    return false;
+            }
+        }
+    return true;
+}
+
 bool LayerOk(const std::uint8_t* data, size_t size) {
-    if (size <= static_cast<size_t>(dtAlign4(sizeof(dtTileCacheLayerHeader)))) return false;
+    const size_t headerSize = static_cast<size_t>(dtAlign4(sizeof(dtTileCacheLayerHeader)));
+    if (size <= headerSize) return false;
     dtTileCacheLayerHeader h;
     std::memcpy(&h, data, sizeof h);
     return h.magic == DT_TILECACHE_MAGIC && h.version == DT_TILECACHE_VERSION && h.width > 0 &&
            h.height > 0 && h.minx <= h.maxx && h.maxx < h.width && h.miny <= h.maxy && h.maxy < h.height &&
-           h.hmin <= h.hmax && Finite3(h.bmin) && Finite3(h.bmax);
+           h.hmin <= h.hmax && Finite3(h.bmin) && Finite3(h.bmax) &&
+           LayerCellsOk(h, data + headerSize, size - headerSize);
 }
 
 // The parameter blocks must be the ones the stored settings give (as NavMeshBuilder makes them): Detour

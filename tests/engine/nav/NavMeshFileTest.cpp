@@ -9,6 +9,7 @@
 #include "NavTestWorld.h"
 #include "engine/nav/NavMeshFile.h"
 #include "engine/nav/detail/ContentHash.h"
+#include "engine/nav/detail/DetourMesh.h"
 
 namespace {
 
@@ -81,6 +82,25 @@ struct TileParts {
     }
 };
 
+// A tile cache layer whose every walkable cell claims a neighbour on all four sides, edges included.
+void ConnectEverySide(std::vector<std::uint8_t>& layer) {
+    dtTileCacheLayerHeader h;
+    std::memcpy(&h, layer.data(), sizeof h);
+    const size_t cells = size_t{h.width} * h.height, headerSize = (sizeof h + 3) & ~size_t{3};
+    std::vector<std::uint8_t> grid(cells * 3, 0);
+    std::fill(grid.begin() + static_cast<long>(cells), grid.begin() + static_cast<long>(2 * cells),
+              DT_TILECACHE_WALKABLE_AREA);
+    std::fill(grid.begin() + static_cast<long>(2 * cells), grid.end(), 0x0F);
+    eng::navdetail::RunLengthCompressor rle;
+    std::vector<std::uint8_t> packed(
+        static_cast<size_t>(rle.maxCompressedSize(static_cast<int>(grid.size()))));
+    int n = 0;
+    rle.compress(grid.data(), static_cast<int>(grid.size()), packed.data(), static_cast<int>(packed.size()),
+                 &n);
+    layer.resize(headerSize);
+    layer.insert(layer.end(), packed.begin(), packed.begin() + n);
+}
+
 // Each of these files passes its checksum, and once crashed the game, hung it or broke a sanitizer's
 // rule when the nav mesh was read back from the cache and queried.
 TEST(NavMeshFileTest, SpoiledButSealedFilesAreRefused) {
@@ -93,6 +113,8 @@ TEST(NavMeshFileTest, SpoiledButSealedFilesAreRefused) {
         std::function<void(CacheFileParts&)> spoil;
     } cases[] = {
         {"an empty tile layer block", [](CacheFileParts& f) { f.layers.front().clear(); }},
+        {"layer cells connected past the layer's edge",
+         [](CacheFileParts& f) { ConnectEverySide(f.layers.front()); }},
         {"a polygon corner beyond the tile's vertices",
          [](CacheFileParts& f) { TileParts{f.tiles.front()}.Poly(0).verts[1] = 0xFFF0; }},
         {"a neighbour beyond the tile's polygons",
@@ -122,7 +144,8 @@ TEST(NavMeshFileTest, SpoiledButSealedFilesAreRefused) {
         error.clear();
         auto back = eng::NavMeshFile::Read(file.data(), file.size(), &error);
         if (back) {
-            // What the game would do next with it.
+            // What the game would do next with it: carve every tile, and find a way.
+            back->AddAabbObstacle({-10, -1, -5}, {10, 2, 5});
             back->CalculatePath({-6, 0, 0}, {6, 0, 0});
             ADD_FAILURE() << "accepted";
         }
