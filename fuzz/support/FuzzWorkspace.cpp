@@ -30,6 +30,11 @@ FuzzWorkspace::~FuzzWorkspace() {
     std::filesystem::remove_all(m_Dir, ec);
 }
 
+void FuzzWorkspace::ForgetNavCache() const {
+    std::error_code ec;
+    std::filesystem::remove_all(m_Dir / "data" / "navcache", ec);
+}
+
 std::string FuzzWorkspace::Write(const std::string& name, const std::uint8_t* data, std::size_t size) const {
     const std::filesystem::path p = m_Dir / name;
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -16,6 +16,9 @@ public:
     const std::filesystem::path& Dir() const { return m_Dir; }
     // Writes the input as Dir()/name and returns the absolute path.
     std::string Write(const std::string& name, const std::uint8_t* data, std::size_t size) const;
+    // Drops the nav meshes that scene loads cached, so that every input builds its own (and the
+    // folder does not fill with one file per input).
+    void ForgetNavCache() const;
 
     ~FuzzWorkspace();
     FuzzWorkspace(const FuzzWorkspace&) = delete;

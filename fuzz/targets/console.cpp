@@ -33,5 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     eng::Resources::ClearCache();
+    fuzz::FuzzWorkspace::Get().ForgetNavCache();
     return 0;
 }

@@ -18,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60.0f);
     }
     eng::Resources::ClearCache();
+    fuzz::FuzzWorkspace::Get().ForgetNavCache();
     return 0;
 }
