@@ -1,11 +1,11 @@
 #include "engine/audio/AudioDecoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace eng {
 namespace {
@@ -34,6 +34,41 @@ void Put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
 }
 void PutTag(std::vector<std::uint8_t>& b, const char* tag) {
     for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(tag[i]));
+}
+
+// File bytes in memory, handed to libvorbisfile as its stream.
+struct OggMemory {
+    const std::uint8_t* data;
+    size_t size;
+    size_t pos = 0;
+
+    static size_t Read(void* out, size_t size, size_t count, void* self) {
+        auto& m = *static_cast<OggMemory*>(self);
+        if (size == 0) return 0;
+        const size_t n = std::min(count, (m.size - m.pos) / size);
+        if (n > 0) std::memcpy(out, m.data + m.pos, n * size);
+        m.pos += n * size;
+        return n;
+    }
+};
+
+std::string OggError(int code) {
+    switch (code) {
+        case OV_EREAD:
+            return "read error";
+        case OV_ENOTVORBIS:
+            return "no Vorbis audio in it";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        case OV_EBADHEADER:
+            return "damaged Vorbis header";
+        case OV_EBADLINK:
+            return "damaged link between streams";
+        case OV_EFAULT:
+            return "decoder fault";
+        default:
+            return "decoder error " + std::to_string(code);
+    }
 }
 }  // namespace
 
@@ -136,45 +171,58 @@ std::optional<DecodedAudio> AudioDecoder::DecodeWav(const std::vector<std::uint8
 
 std::optional<DecodedAudio> AudioDecoder::DecodeOgg(const std::vector<std::uint8_t>& bytes,
                                                     std::string* error) {
-    if (bytes.size() > size_t(std::numeric_limits<int>::max())) {
-        Fail(error, "file too large");
+    OggMemory source{bytes.data(), bytes.size()};
+    OggVorbis_File vf;
+    // Read as a stream, front to back: nothing is gained by letting the library seek about in memory.
+    const ov_callbacks callbacks{&OggMemory::Read, nullptr, nullptr, nullptr};
+    if (const int rc = ov_open_callbacks(&source, &vf, nullptr, 0, callbacks); rc < 0) {
+        Fail(error, "not a readable Ogg Vorbis stream (" + OggError(rc) + ")");
         return std::nullopt;
     }
-    int err = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &err, nullptr);
-    if (!v) {
-        Fail(error, "not a readable Ogg Vorbis stream (decoder error " + std::to_string(err) + ")");
+    struct Closer {
+        OggVorbis_File& vf;
+        ~Closer() { ov_clear(&vf); }
+    } closer{vf};
+
+    const vorbis_info* info = ov_info(&vf, -1);
+    if (!info || (info->channels != 1 && info->channels != 2)) {
+        Fail(error, "unsupported channel count " + std::to_string(info ? info->channels : 0) +
+                        " (only mono or stereo)");
         return std::nullopt;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
-    if (info.channels != 1 && info.channels != 2) {
-        stb_vorbis_close(v);
-        Fail(error, "unsupported channel count " + std::to_string(info.channels) + " (only mono or stereo)");
+    if (info->rate < 1000 || info->rate > 192000) {
+        Fail(error, "implausible sample rate " + std::to_string(info->rate));
         return std::nullopt;
     }
     DecodedAudio out;
-    out.channels = info.channels;
-    out.frequency = int(info.sample_rate);
-    std::vector<short> buffer(4096 * size_t(info.channels));
+    out.channels = info->channels;
+    out.frequency = int(info->rate);
+    char buffer[8192];
     for (;;) {
-        const int frames =
-            stb_vorbis_get_samples_short_interleaved(v, info.channels, buffer.data(), int(buffer.size()));
-        if (frames <= 0) break;
-        out.samples.insert(out.samples.end(), buffer.begin(), buffer.begin() + frames * info.channels);
-        if (out.samples.size() / size_t(info.channels) > kMaxFrames) {
-            stb_vorbis_close(v);
+        int link = 0;
+        const long got =
+            ov_read(&vf, buffer, sizeof buffer, /*bigendianp=*/0, /*word=*/2, /*sgned=*/1, &link);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;  // a gap in the data: the library picks up at the next page
+        if (got < 0) {
+            Fail(error, "damaged Ogg Vorbis stream (" + OggError(int(got)) + ")");
+            return std::nullopt;
+        }
+        const vorbis_info* now = ov_info(&vf, link);
+        if (!now || now->channels != out.channels || now->rate != info->rate) {
+            Fail(error, "the Ogg Vorbis stream changes its channel count or sample rate part way");
+            return std::nullopt;
+        }
+        const size_t first = out.samples.size();
+        out.samples.resize(first + size_t(got) / 2);
+        std::memcpy(out.samples.data() + first, buffer, size_t(got) / 2 * 2);
+        if (out.samples.size() / size_t(out.channels) > kMaxFrames) {
             Fail(error, "clip too long");
             return std::nullopt;
         }
     }
-    const int streamError = stb_vorbis_get_error(v);
-    stb_vorbis_close(v);
     if (out.samples.empty()) {
-        Fail(error, "no audio in the Ogg Vorbis stream (decoder error " + std::to_string(streamError) + ")");
-        return std::nullopt;
-    }
-    if (out.frequency < 1000 || out.frequency > 192000) {
-        Fail(error, "implausible sample rate " + std::to_string(out.frequency));
+        Fail(error, "no audio in the Ogg Vorbis stream");
         return std::nullopt;
     }
     return out;

@@ -6,9 +6,18 @@
 namespace eng {
 namespace {
 
+struct Range {
+    double lo, hi;
+    bool Holds(double v) const { return v >= lo && v <= hi; }
+};
+constexpr Range kAgentRadius{0.05, 5.0}, kAgentHeight{0.2, 10.0}, kMaxClimb{0.0, 5.0}, kMaxSlope{0.0, 89.0},
+    kCellSize{0.02, 1.0}, kCellHeight{0.01, 1.0},
+    // A tile plus its border must fit the 8-bit sizes of a tile cache layer.
+    kTileSize{8, 200}, kMaxObstacles{1, 4096};
+
 template <class T>
-void ReadNumber(const nlohmann::json& j, const char* key, T& out, double lo, double hi,
-                const std::string& origin) {
+void ReadNumber(const nlohmann::json& j, const char* key, T& out, Range range, const std::string& origin) {
+    const double lo = range.lo, hi = range.hi;
     auto it = j.find(key);
     if (it == j.end()) return;
     if (!it->is_number()) {
@@ -32,15 +41,14 @@ NavSettings NavSettings::FromJson(const nlohmann::json& j, const std::string& or
         Log::Error("{}: navigation: expected an object; using the defaults", origin);
         return s;
     }
-    ReadNumber(j, "agentRadius", s.agentRadius, 0.05, 5.0, origin);
-    ReadNumber(j, "agentHeight", s.agentHeight, 0.2, 10.0, origin);
-    ReadNumber(j, "maxClimb", s.maxClimb, 0.0, 5.0, origin);
-    ReadNumber(j, "maxSlope", s.maxSlope, 0.0, 89.0, origin);
-    ReadNumber(j, "cellSize", s.cellSize, 0.02, 1.0, origin);
-    ReadNumber(j, "cellHeight", s.cellHeight, 0.01, 1.0, origin);
-    // A tile plus its border must fit the 8-bit sizes of a tile cache layer.
-    ReadNumber(j, "tileSize", s.tileSize, 8, 200, origin);
-    ReadNumber(j, "maxObstacles", s.maxObstacles, 1, 4096, origin);
+    ReadNumber(j, "agentRadius", s.agentRadius, kAgentRadius, origin);
+    ReadNumber(j, "agentHeight", s.agentHeight, kAgentHeight, origin);
+    ReadNumber(j, "maxClimb", s.maxClimb, kMaxClimb, origin);
+    ReadNumber(j, "maxSlope", s.maxSlope, kMaxSlope, origin);
+    ReadNumber(j, "cellSize", s.cellSize, kCellSize, origin);
+    ReadNumber(j, "cellHeight", s.cellHeight, kCellHeight, origin);
+    ReadNumber(j, "tileSize", s.tileSize, kTileSize, origin);
+    ReadNumber(j, "maxObstacles", s.maxObstacles, kMaxObstacles, origin);
     if (auto it = j.find("layerMask"); it != j.end()) {
         // A mask reads as 32 bits, or as a signed number (-1 for every layer); anything wider would wrap.
         const auto bits = JsonWhole<std::uint32_t>(*it);
@@ -59,6 +67,12 @@ NavSettings NavSettings::FromJson(const nlohmann::json& j, const std::string& or
         if (!found) Log::Warning("{}: navigation.{}: unknown setting, ignored", origin, it.key());
     }
     return s;
+}
+
+bool NavSettings::InRange() const {
+    return kAgentRadius.Holds(agentRadius) && kAgentHeight.Holds(agentHeight) && kMaxClimb.Holds(maxClimb) &&
+           kMaxSlope.Holds(maxSlope) && kCellSize.Holds(cellSize) && kCellHeight.Holds(cellHeight) &&
+           kTileSize.Holds(tileSize) && kMaxObstacles.Holds(maxObstacles);
 }
 
 }  // namespace eng

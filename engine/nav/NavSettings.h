@@ -21,6 +21,8 @@ struct NavSettings {
     // Reads `j` (the scene's "navigation" object); every bad value is logged with `origin` and
     // replaced by its default.
     static NavSettings FromJson(const nlohmann::json& j, const std::string& origin);
+    // Every value within what FromJson accepts (a cache file's settings are checked with it).
+    bool InRange() const;
 };
 
 }  // namespace eng

@@ -26,8 +26,9 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& src, CloneContext& ctx, 
         if (c.get() == &src.transform() || c->IsDestroyed()) continue;
         const TypeInfo* info = c->Type();
         if (!info || !info->clone) {
+            const Component& component = *c;
             Log::Error("{}: a component of type {} cannot be copied (not registered)", src.Path(),
-                       typeid(*c).name());
+                       typeid(component).name());
             continue;
         }
         auto cc = info->clone(*c);

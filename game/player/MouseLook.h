@@ -36,7 +36,8 @@ public:
 private:
     float m_SensitivityFactor = 1;
     eng::Vector2 m_LastMovement{0};
-    float m_CurrentRollAngle = 0;
+    // Part of the look state, but nothing rolls the view: the rotation controller turns it.
+    [[maybe_unused]] float m_CurrentRollAngle = 0;
     eng::Vector2 m_LookAngles{0};
 };
 

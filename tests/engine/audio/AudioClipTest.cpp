@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "AudioTestSupport.h"
 #include "OggSilence.h"
@@ -170,6 +172,21 @@ TEST(AudioClipTest, OggVorbisStreamsDecode) {
     for (const Bytes& b : {firstPage, badSetup}) {
         std::string err;
         EXPECT_FALSE(eng::AudioClip::Decode(b, "bad.ogg", &err));
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+// Streams a fuzzer made from our own clips: the first made the decoder free memory it never owned,
+// the second made it keep what it had allocated for the headers.
+TEST(AudioClipTest, HostileOggStreamsAreRefusedWithoutHarm) {
+    for (const char* name : {"bad_free_in_setup.ogg", "leak_in_headers.ogg"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(GLOAMWICK_SOURCE_DIR) + "/tests/engine/audio/data/" + name,
+                         std::ios::binary);
+        ASSERT_TRUE(in);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string err;
+        EXPECT_FALSE(eng::AudioClip::Decode(bytes, name, &err));
         EXPECT_FALSE(err.empty());
     }
 }
