@@ -2,7 +2,8 @@
 // 1280x720 under a private Xvfb with Mesa's software GL, the player turning on the spot at the
 // spawn point so that every side of the west hall is drawn; the target is 60 frames per second.
 // The peer is the same room as it was with built-in boxes only (bench/fixtures/TestRoomBoxes.json),
-// measured the same way in the same run.
+// measured the same way in the same run, the two taking turns. Mesa's llvmpipe draws with as many
+// threads as LP_NUM_THREADS says; on a busy machine the figures move with the load.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -35,9 +36,18 @@ std::map<std::string, Figures>& Results() {
 }
 
 XvfbDisplay* g_Display = nullptr;
-constexpr int kFrames = 360;  // one full turn, a degree a frame
+constexpr int kBlock = 60;  // frames of one scene before the other takes over
+constexpr int kBlocks = 6;  // blocks of each scene: a full turn in all
 
-void RoomFrames(benchmark::State& state, const std::string& key, const std::string& scene) {
+struct Room {
+    const char* key;
+    std::string scene;
+};
+
+// The two rooms take turns in blocks of frames in one window, so that a machine whose load changes
+// during the run weighs on both alike. The player turns a degree a frame, carrying on from block to
+// block, so that each room is seen from every side.
+void BM_GlFrames_TestRoom(benchmark::State& state) {
     if (!g_Display || !g_Display->Ok()) {
         state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
         return;
@@ -50,54 +60,61 @@ void RoomFrames(benchmark::State& state, const std::string& key, const std::stri
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
+    const Room rooms[] = {
+        {"models", "TestRoom"},
+        {"boxes", std::string(GLOAMWICK_SOURCE_DIR) + "/bench/fixtures/TestRoomBoxes.json"}};
+    std::map<std::string, std::vector<double>> ms;
+    std::map<std::string, eng::RenderStats> stats;
     {
         eng::Engine engine;
-        if (!engine.Scenes().Load(scene)) {
-            state.SkipWithError(("scene did not load: " + scene).c_str());
-            return;
-        }
-        eng::GameObject* player = eng::GameObject::Find("Player");
-        // Settled on the floor, every mesh and texture uploaded.
-        for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60);
-        std::vector<double> ms;
-        double total = 0;
-        int frame = 0;
         for (auto _ : state) {
-            if (player) player->transform().SetEulerAngles({0, static_cast<float>(frame++ % 360), 0});
-            const auto t0 = std::chrono::steady_clock::now();
-            backend->PumpEvents();
-            engine.Step(1.0f / 60);
-            backend->Present();
-            glFinish();
-            const double t =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            ms.push_back(t);
-            total += t;
+            for (int block = 0; block < kBlocks; ++block)
+                for (const Room& room : rooms) {
+                    if (!engine.Scenes().Load(room.scene)) {
+                        state.SkipWithError(("scene did not load: " + room.scene).c_str());
+                        return;
+                    }
+                    eng::GameObject* player = eng::GameObject::Find("Player");
+                    // Settled on the floor, every mesh and texture uploaded.
+                    for (int i = 0; i < 30; ++i) {
+                        backend->PumpEvents();
+                        engine.Step(1.0f / 60);
+                        backend->Present();
+                    }
+                    glFinish();
+                    for (int i = 0; i < kBlock; ++i) {
+                        const float yaw = static_cast<float>((block * kBlock + i) % 360);
+                        if (player) player->transform().SetEulerAngles({0, yaw, 0});
+                        const auto t0 = std::chrono::steady_clock::now();
+                        backend->PumpEvents();
+                        engine.Step(1.0f / 60);
+                        backend->Present();
+                        glFinish();
+                        ms[room.key].push_back(
+                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                                .count());
+                    }
+                    stats[room.key] = engine.GetSubsystem<eng::RenderSystem>().LastFrame();
+                }
         }
-        std::sort(ms.begin(), ms.end());
-        Figures f;
-        f.medianMs = ms[ms.size() / 2];
-        f.p95Ms = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-        f.meanFps = total > 0 ? 1000.0 * static_cast<double>(ms.size()) / total : 0;
-        f.stats = engine.GetSubsystem<eng::RenderSystem>().LastFrame();
-        Results()[key] = f;
-        state.counters["median_ms"] = f.medianMs;
-        state.counters["p95_ms"] = f.p95Ms;
-        state.counters["fps"] = f.meanFps;
-        state.counters["draw_calls"] = f.stats.drawCalls;
     }
     backend->Close();
+    for (auto& [key, v] : ms) {
+        double total = 0;
+        for (double t : v) total += t;
+        std::sort(v.begin(), v.end());
+        Figures f;
+        f.medianMs = v[v.size() / 2];
+        f.p95Ms = v[std::min(v.size() - 1, v.size() * 95 / 100)];
+        f.meanFps = total > 0 ? 1000.0 * static_cast<double>(v.size()) / total : 0;
+        f.stats = stats[key];
+        Results()[key] = f;
+        state.counters[key + "_median_ms"] = f.medianMs;
+        state.counters[key + "_fps"] = f.meanFps;
+    }
 }
 
-void BM_GlFrame_TestRoomModels(benchmark::State& state) {
-    RoomFrames(state, "models", "TestRoom");
-}
-void BM_GlFrame_TestRoomBoxes(benchmark::State& state) {
-    RoomFrames(state, "boxes", std::string(GLOAMWICK_SOURCE_DIR) + "/bench/fixtures/TestRoomBoxes.json");
-}
-
-BENCHMARK(BM_GlFrame_TestRoomModels)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GlFrame_TestRoomBoxes)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlFrames_TestRoom)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void Print(const char* what, const char* key) {
     auto it = Results().find(key);
@@ -122,7 +139,8 @@ int main(int argc, char** argv) {
     g_Display = &display;
     bench::BenchReport report;
     report.RunBenchmarks();
-    std::printf("\nTest room frames, 1280x720, Xvfb + Mesa (this run, %d frames each)\n", kFrames);
+    std::printf("\nTest room frames, 1280x720, Xvfb + Mesa (this run, %d frames of each room)\n",
+                kBlock * kBlocks);
     Print("with its models", "models");
     Print("peer: built-in boxes only", "boxes");
     auto m = Results().find("models"), b = Results().find("boxes");
