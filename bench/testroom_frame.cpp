@@ -1,0 +1,156 @@
+// Whole frames of the test room with its models (door, furniture, shelves, pick-ups, key) at
+// 1280x720 under a private Xvfb with Mesa's software GL, the player turning on the spot at the
+// spawn point so that every side of the west hall is drawn; the target is 60 frames per second.
+// The peer is the same room as it was with built-in boxes only (bench/fixtures/TestRoomBoxes.json),
+// measured the same way in the same run, the two taking turns. Mesa's llvmpipe draws with as many
+// threads as LP_NUM_THREADS says; on a busy machine the figures move with the load.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../tests/engine/render/XvfbDisplay.h"
+#include "BenchReport.h"
+#include "engine/app/DesktopBackend.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+struct Figures {
+    double medianMs = 0, p95Ms = 0, meanFps = 0;
+    eng::RenderStats stats;
+};
+std::map<std::string, Figures>& Results() {
+    static std::map<std::string, Figures> r;
+    return r;
+}
+
+XvfbDisplay* g_Display = nullptr;
+constexpr int kBlock = 60;  // frames of one scene before the other takes over
+constexpr int kBlocks = 6;  // blocks of each scene: a full turn in all
+
+struct Room {
+    const char* key;
+    std::string scene;
+};
+
+// The two rooms take turns in blocks of frames in one window, so that a machine whose load changes
+// during the run weighs on both alike. The player turns a degree a frame, carrying on from block to
+// block, so that each room is seen from every side.
+void BM_GlFrames_TestRoom(benchmark::State& state) {
+    if (!g_Display || !g_Display->Ok()) {
+        state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
+        return;
+    }
+    auto backend = eng::CreateDesktopBackend();
+    std::string error;
+    eng::WindowOptions options;
+    options.vsync = false;
+    if (!backend || !backend->Open(options, &error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    const Room rooms[] = {
+        {"models", "TestRoom"},
+        {"boxes", std::string(GLOAMWICK_SOURCE_DIR) + "/bench/fixtures/TestRoomBoxes.json"}};
+    std::map<std::string, std::vector<double>> ms;
+    std::map<std::string, eng::RenderStats> stats;
+    {
+        eng::Engine engine;
+        for (auto _ : state) {
+            for (int block = 0; block < kBlocks; ++block)
+                for (const Room& room : rooms) {
+                    if (!engine.Scenes().Load(room.scene)) {
+                        state.SkipWithError(("scene did not load: " + room.scene).c_str());
+                        return;
+                    }
+                    eng::GameObject* player = eng::GameObject::Find("Player");
+                    // Settled on the floor, every mesh and texture uploaded.
+                    for (int i = 0; i < 30; ++i) {
+                        backend->PumpEvents();
+                        engine.Step(1.0f / 60);
+                        backend->Present();
+                    }
+                    glFinish();
+                    for (int i = 0; i < kBlock; ++i) {
+                        const float yaw = static_cast<float>((block * kBlock + i) % 360);
+                        if (player) player->transform().SetEulerAngles({0, yaw, 0});
+                        const auto t0 = std::chrono::steady_clock::now();
+                        backend->PumpEvents();
+                        engine.Step(1.0f / 60);
+                        backend->Present();
+                        glFinish();
+                        ms[room.key].push_back(
+                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                                .count());
+                    }
+                    stats[room.key] = engine.GetSubsystem<eng::RenderSystem>().LastFrame();
+                }
+        }
+    }
+    backend->Close();
+    for (auto& [key, v] : ms) {
+        double total = 0;
+        for (double t : v) total += t;
+        std::sort(v.begin(), v.end());
+        Figures f;
+        f.medianMs = v[v.size() / 2];
+        f.p95Ms = v[std::min(v.size() - 1, v.size() * 95 / 100)];
+        f.meanFps = total > 0 ? 1000.0 * static_cast<double>(v.size()) / total : 0;
+        f.stats = stats[key];
+        Results()[key] = f;
+        state.counters[key + "_median_ms"] = f.medianMs;
+        state.counters[key + "_fps"] = f.meanFps;
+    }
+}
+
+BENCHMARK(BM_GlFrames_TestRoom)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void Print(const char* what, const char* key) {
+    auto it = Results().find(key);
+    if (it == Results().end()) {
+        std::printf("%-34s skipped\n", what);
+        return;
+    }
+    const Figures& f = it->second;
+    std::printf(
+        "%-34s %6.1f fps (mean)   median %7.3f ms (%6.1f fps)   p95 %7.3f ms   last frame: %d draw "
+        "calls, %d triangles\n",
+        what, f.meanFps, f.medianMs, f.medianMs > 0 ? 1000.0 / f.medianMs : 0.0, f.p95Ms, f.stats.drawCalls,
+        f.stats.triangles);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!bench::BenchReport::Init(argc, argv, eng::LogLevel::Error)) return 1;
+    eng::Audio::UseDevice(false);
+    XvfbDisplay display;
+    g_Display = &display;
+    bench::BenchReport report;
+    report.RunBenchmarks();
+    std::printf("\nTest room frames, 1280x720, Xvfb + Mesa (this run, %d frames of each room)\n",
+                kBlock * kBlocks);
+    Print("with its models", "models");
+    Print("peer: built-in boxes only", "boxes");
+    auto m = Results().find("models"), b = Results().find("boxes");
+    if (m != Results().end() && b != Results().end() && b->second.medianMs > 0)
+        std::printf("%-34s %6.2fx\n", "models / boxes, median frame",
+                    m->second.medianMs / b->second.medianMs);
+    if (m != Results().end())
+        std::printf("%-34s %s (mean %.1f fps, median %.1f fps)\n", "target 60 fps with models",
+                    bench::BenchReport::Verdict(m->second.meanFps >= 60 && m->second.medianMs <= 1000.0 / 60),
+                    m->second.meanFps, 1000.0 / m->second.medianMs);
+    g_Display = nullptr;
+    return 0;
+}
