@@ -6,4 +6,9 @@
 class JAllCalls {
 public:
     static void ShowAdAt(eJAdsPage page, float xval, float yval);
+    static void ShowBanner();
+    static void HideBanner();
+    static void ShowExitPage2();
+    static void HideAll();
+    static void ShowRewardedVideo();
 };
