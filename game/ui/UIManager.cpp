@@ -126,8 +126,11 @@ PlayerInput_PC* UIManager::PlayerInput() {
 
 void UIManager::OnStart() {
     m_PlayerInput.Reset(eng::FindFirst<PlayerInput_PC>(true));
-    gameManager();
     m_UseEquipmentAtStart = eng::Input::GetButton("UseEquipment");
+    // The level's game manager binds the interface after the load; a room without one (the test
+    // rooms) still gets a live interface on its player.
+    if (!gameManager() && !Player())
+        if (Tavrin::Player* player = eng::FindFirst<Tavrin::Player>()) AttachToPlayer(player);
 }
 
 void UIManager::AttachToPlayer(Tavrin::Player* player) {
