@@ -140,6 +140,7 @@ void UIManager::AttachToPlayer(Tavrin::Player* player) {
     }
     if (!m_Collected) {
         m_Collected = true;
+        WarnMissingPieces();
         for (UserInterface::UserInterfaceBehaviour* piece :
              gameObject().GetComponentsInChildren<UserInterface::UserInterfaceBehaviour>(true))
             m_UIBehaviours.emplace_back(piece);
@@ -149,6 +150,30 @@ void UIManager::AttachToPlayer(Tavrin::Player* player) {
         if (auto* p = piece.get()) p->OnAttachment();
     for (auto& piece : m_UIBehaviours)
         if (auto* p = piece.get()) p->OnPostAttachment();
+}
+
+// An interface authored without one of its pieces still works; the calls that need it do nothing.
+void UIManager::WarnMissingPieces() const {
+    const std::pair<const char*, bool> pieces[] = {
+        {"m_Canvas", !m_Canvas},
+        {"interactionText", !interactionText},
+        {"firstNumberTxt", !firstNumberTxt},
+        {"secondNumberTxt", !secondNumberTxt},
+        {"thirdNumberTxt", !thirdNumberTxt},
+        {"doorKeyCountTxt", !doorKeyCountTxt},
+        {"keysTweenPose", !keysTweenPose},
+        {"dayPanel", !dayPanel},
+        {"currentDayTxt", !currentDayTxt},
+        {"addDayPanel", !addDayPanel},
+        {"gameoverPanel", !gameoverPanel},
+        {"gameWinPanel", !gameWinPanel},
+        {"helpPage", !helpPage},
+        {"keys", keys.empty() || std::any_of(keys.begin(), keys.end(), [](const auto& k) { return !k; })},
+    };
+    for (const auto& [name, missing] : pieces)
+        if (missing)
+            eng::Log::Warning("UIManager on {}: no {}; what shows it does nothing", gameObject().Path(),
+                              name);
 }
 
 // The button is held like the key: the press sets WantsToInteract and keeps it set through the input

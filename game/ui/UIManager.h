@@ -106,6 +106,8 @@ public:
     std::string rewardType;
 
 private:
+    void WarnMissingPieces() const;
+
     eng::Ref<Tavrin::Player> m_Player;
     eng::Ref<PlayerInput_PC> m_PlayerInput;
     eng::Ref<GameManagerHooks> m_GameManager;

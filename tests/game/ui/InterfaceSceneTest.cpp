@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/core/Player.h"
+#include "game/items/ItemMessageFeed.h"
+#include "game/player/HealthEventData.h"
+#include "game/ui/Panel.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+using Tavrin::Player;
+using Tavrin::UIManager;
+
+constexpr float kFrame = 1.0f / 60;
+
+// The player and the shipped interface on a floor, bound as a room without a game manager binds it.
+// `edit` changes the interface's text before the load (bad-data cases).
+std::string FixtureText(const std::string& interfaceObject) {
+    return R"({"name": "InterfaceFixture", "objects": [
+      {"name": "Floor", "static": true, "position": [0, -0.5, 0],
+       "components": [{"type": "eng::BoxCollider", "size": [20, 1, 20]}]},
+      {"template": "templates/player.json", "name": "Player"},
+      )" + interfaceObject +
+           "]}";
+}
+
+class InterfaceSceneTest : public ::testing::Test {
+protected:
+    void Load(const std::string& interfaceObject =
+                  R"({"template": "templates/interface.json", "name": "Interface"})") {
+        eng::Input::Feed().SetScreen(1280, 720);
+        ASSERT_TRUE(engine.Scenes().LoadFromText(FixtureText(interfaceObject), "interface-fixture.json"));
+        Run(0.1f);
+        player = eng::FindFirst<Player>();
+        ui = UIManager::Instance();
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(ui, nullptr);
+        ASSERT_EQ(ui->Player(), player);
+    }
+    void TearDown() override {
+        eng::Screen::SetTouchControls(false);
+        eng::Time::SetScale(1);
+        eng::Input::Feed().ReleaseAll();
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) engine.Step(kFrame);
+    }
+    template <class T>
+    T* On(const std::string& path) {
+        eng::GameObject* o = eng::GameObject::Find("Interface")->FindPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    eng::GameObject* Object(const std::string& path) {
+        return eng::GameObject::Find("Interface")->FindPath(path);
+    }
+    float FaderAlpha() { return On<eng::Image>("Fader")->color.a; }
+
+    eng::Engine engine;
+    Player* player = nullptr;
+    UIManager* ui = nullptr;
+};
+
+TEST_F(InterfaceSceneTest, PauseKeyStopsGameTimeAndResumesIt) {
+    Load();
+    auto* panel = On<Tavrin::UserInterface::Panel>("PauseMenu/Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->IsVisible());
+
+    eng::Input::Feed().PressKey(eng::KeyCode::Escape);
+    Run(kFrame);
+    EXPECT_EQ(eng::Time::Scale(), 0);
+    EXPECT_TRUE(player->Pause.Active());
+    EXPECT_TRUE(panel->IsVisible());
+    const float frozen = eng::Time::Now();
+    Run(0.5f);
+    EXPECT_EQ(eng::Time::Now(), frozen);
+
+    eng::Input::Feed().PressKey(eng::KeyCode::Escape);
+    Run(kFrame);
+    EXPECT_EQ(eng::Time::Scale(), 1);
+    EXPECT_FALSE(player->Pause.Active());
+    EXPECT_FALSE(panel->IsVisible());
+    Run(0.1f);
+    EXPECT_GT(eng::Time::Now(), frozen);
+}
+
+// The finger on the interact button keeps WantsToInteract set through every input step until it
+// lifts; the key still works beside it.
+TEST_F(InterfaceSceneTest, InteractButtonHeldSetsWantsToInteractUntilReleased) {
+    eng::Screen::SetTouchControls(true);
+    Load();
+    const eng::Rect button = On<eng::UiRect>("Touch/Interact")->ScreenRect();
+    const eng::Vector2 centre{button.x + button.width / 2, button.y + button.height / 2};
+
+    eng::Input::Feed().BeginTouch(4, centre);
+    Run(0.5f);
+    EXPECT_TRUE(player->WantsToInteract.Get());
+    eng::Input::Feed().EndTouch(4);
+    Run(2 * kFrame);
+    EXPECT_FALSE(player->WantsToInteract.Get());
+
+    eng::Input::Feed().HoldButton("Interact");
+    Run(2 * kFrame);
+    EXPECT_TRUE(player->WantsToInteract.Get());
+    eng::Input::Feed().ReleaseButton("Interact");
+    Run(2 * kFrame);
+    EXPECT_FALSE(player->WantsToInteract.Get());
+}
+
+TEST_F(InterfaceSceneTest, TouchControlsCatchNothingWithoutATouchScreen) {
+    Load();
+    const eng::Rect button = On<eng::UiRect>("Touch/Interact")->ScreenRect();
+    eng::Input::Feed().BeginTouch(4, {button.x + button.width / 2, button.y + button.height / 2});
+    Run(0.2f);
+    EXPECT_FALSE(player->WantsToInteract.Get());
+}
+
+TEST_F(InterfaceSceneTest, FaderGoesBlackOnDeathAndClearsAfterRespawn) {
+    Load();
+    EXPECT_GT(FaderAlpha(), 0.9f);  // black while the level appears
+    Run(4);
+    EXPECT_EQ(FaderAlpha(), 0);
+
+    player->Death.Send();
+    Run(0.1f);
+    EXPECT_GT(FaderAlpha(), 0);  // no pause before going dark
+    Run(2.4f);
+    EXPECT_EQ(FaderAlpha(), 1);
+
+    player->Respawn.Send();
+    Run(0.9f);
+    EXPECT_EQ(FaderAlpha(), 1);  // the pause before it clears
+    Run(3);
+    EXPECT_EQ(FaderAlpha(), 0);
+}
+
+TEST_F(InterfaceSceneTest, HealthBarFollowsHealthAndThePickUpMessageReachesTheFeed) {
+    Load();
+    auto* fill = On<eng::Image>("Hud/Vitals/HealthBar/Fill");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 1);
+    player->ChangeHealth.Try(Tavrin::HealthEventData(-40, nullptr));
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.6f);
+
+    Tavrin::ItemMessageFeed::Push("Picked up Pistol", eng::Color(0, 0, 0, 0), 30);
+    Run(kFrame);
+    eng::GameObject* feed = Object("Hud/Messages");
+    ASSERT_NE(feed, nullptr);
+    ASSERT_EQ(feed->Children().size(), 2u);  // the template and the new row
+    eng::GameObject* row = feed->Children().back().get();
+    EXPECT_TRUE(row->ActiveSelf());
+    EXPECT_EQ(row->GetComponentInChildren<eng::Text>()->text, "PICKED UP PISTOL");
+    Run(3 + 1 / 0.3f + 0.2f);
+    EXPECT_EQ(feed->Children().size(), 1u);  // faded and removed
+}
+
+// The shipped interface with its help page left out and a crosshair picture that does not exist.
+TEST_F(InterfaceSceneTest, MissingPieceAndMissingPictureAreNamedAndTheRestWorks) {
+    std::string text = *eng::Resources::ReadText("templates/interface.json");
+    auto cut = [&](const std::string& what, const std::string& with) {
+        const size_t at = text.find(what);
+        ASSERT_NE(at, std::string::npos) << what;
+        text.replace(at, what.size(), with);
+    };
+    cut(R"("helpPage": {"ref": "/HelpPage"})", R"("rewardType": "")");
+    cut("images/hud/crosshair_dot.png", "images/hud/no_such_crosshair.png");
+    // As a scene object rather than a template: its root paths gain the object's name.
+    for (size_t at = 0; (at = text.find(R"("ref": "/)", at)) != std::string::npos; at += 10)
+        text.replace(at, 9, R"("ref": "/Interface/)");
+    const size_t open = text.find(R"({ "object":)");
+    ASSERT_NE(open, std::string::npos);
+    std::string object = text.substr(text.find('{', open + 1));
+    object = object.substr(0, object.rfind('}'));  // drop the wrapper's closing brace
+
+    eng::LogCapture log;
+    Load(object);
+    EXPECT_TRUE(log.Contains("no_such_crosshair.png")) << "the missing picture is named";
+    EXPECT_TRUE(log.Contains("no helpPage")) << "the missing piece is named";
+
+    ui->ShowHelp();  // nothing to show; the game still stops, and goes on again
+    EXPECT_EQ(eng::Time::Scale(), 0);
+    ui->HideHelp();
+    EXPECT_EQ(eng::Time::Scale(), 1);
+    player->ChangeHealth.Try(Tavrin::HealthEventData(-25, nullptr));
+    EXPECT_FLOAT_EQ(On<eng::Image>("Hud/Vitals/HealthBar/Fill")->fillAmount, 0.75f);
+    EXPECT_EQ(On<eng::Image>("Hud/Crosshair")->sprite, nullptr);
+}
+
+TEST_F(InterfaceSceneTest, KeyIconsBeyondTheAuthoredOnesAreIgnored) {
+    Load();
+    ui->SetKey(1);
+    EXPECT_TRUE(Object("Hud/Counters/Key2")->ActiveSelf());
+    ui->SetKey(3);  // three icons: a fourth key has none
+    ui->SetKey(-1);
+    Run(3);
+    EXPECT_FALSE(Object("Hud/Counters/Key1")->ActiveSelf());
+    EXPECT_FALSE(Object("Hud/Counters/Key3")->ActiveSelf());
+}
+
+}  // namespace
