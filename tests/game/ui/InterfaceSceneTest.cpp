@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -16,8 +17,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/Player.h"
+#include "game/items/Inventory.h"
 #include "game/items/ItemMessageFeed.h"
+#include "game/player/FirstPersonCamera.h"
 #include "game/player/HealthEventData.h"
+#include "game/ui/DamageGUI.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/UIManager.h"
@@ -212,6 +216,67 @@ TEST_F(InterfaceSceneTest, KeyIconsBeyondTheAuthoredOnesAreIgnored) {
     Run(3);
     EXPECT_FALSE(Object("Hud/Counters/Key1")->ActiveSelf());
     EXPECT_FALSE(Object("Hud/Counters/Key3")->ActiveSelf());
+}
+
+// Hits darken the screen by their size (at least the minimum) and turn the arrow toward their source.
+TEST_F(InterfaceSceneTest, DamageShowsBloodByItsSizeAndPointsTowardTheHit) {
+    Load();
+    auto* blood = On<eng::Image>("Hud/Damage/Blood");
+    auto* arrow = On<eng::Image>("Hud/Damage/Indicator");
+    auto* arrowRect = On<eng::UiRect>("Hud/Damage/Indicator");
+    ASSERT_TRUE(blood && arrow && arrowRect);
+    const eng::Vector3 look = player->Camera()->transform().Forward();
+    const eng::Vector3 flatLook = glm::normalize(eng::Vector3(look.x, 0, look.z));
+    const eng::Vector3 left = glm::cross(flatLook, eng::Vector3(0, 1, 0));
+    const eng::Vector3 at = player->transform().Position();
+
+    struct Case {
+        const char* what;
+        float delta;
+        eng::Vector3 hitPoint;
+        float blood;         // alpha the overlay settles at
+        float arrowDegrees;  // nan: no arrow
+    };
+    const float none = std::nanf("");
+    const Case cases[] = {
+        {"heal", 20, at + left * 5.0f, 0, none},
+        {"light hit from the left", -35, at + left * 5.0f, 0.4f, 90},
+        {"hit from the right", -60, at - left * 5.0f, 0.6f, -90},
+        {"hard hit, no point", -90, eng::Vector3(0), 0.9f, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->Health.Set(100);
+        On<Tavrin::UserInterface::DamageGUI>("Hud/Damage")->StopAllRoutines();  // the last case's fades
+        blood->color.a = 0;
+        arrow->color.a = 0;
+        Tavrin::HealthEventData hit(c.delta, nullptr);
+        hit.HitPoint = c.hitPoint;
+        player->ChangeHealth.Try(hit);
+        Run(0.3f);  // faded in, still held
+        EXPECT_NEAR(blood->color.a, c.blood, 0.001f);
+        if (std::isnan(c.arrowDegrees)) {
+            EXPECT_EQ(arrow->color.a, 0);
+            continue;
+        }
+        EXPECT_NEAR(arrow->color.a, 1, 0.001f);
+        float turned = arrowRect->transform().LocalEulerAngles().z;
+        if (turned > 180) turned -= 360;
+        EXPECT_NEAR(turned, c.arrowDegrees, 1);
+        // The arrow sits on the side of the hit.
+        EXPECT_NEAR(arrowRect->anchoredPosition.x, c.arrowDegrees > 0 ? -150 : 150, 1);
+    }
+}
+
+TEST_F(InterfaceSceneTest, HealCountShowsOccupiedBackpackSlots) {
+    Load();
+    auto* count = On<eng::Text>("Hud/Vitals/Heals/Count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text, "x 0");
+    ASSERT_NE(player->Inventory(), nullptr);
+    ASSERT_GT(player->Inventory()->AddItem("Medkit", 1, Tavrin::ItemContainerFlags::Storage), 0);
+    ASSERT_GT(player->Inventory()->AddItem("Bandage", 1, Tavrin::ItemContainerFlags::Storage), 0);
+    EXPECT_EQ(count->text, "x 2");
 }
 
 }  // namespace
