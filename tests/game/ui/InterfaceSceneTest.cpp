@@ -13,6 +13,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -21,7 +22,9 @@
 #include "game/items/ItemMessageFeed.h"
 #include "game/player/FirstPersonCamera.h"
 #include "game/player/HealthEventData.h"
+#include "game/player/PlayerInput_PC.h"
 #include "game/ui/DamageGUI.h"
+#include "game/ui/GameManagerHooks.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/UIManager.h"
@@ -32,6 +35,28 @@ using Tavrin::Player;
 using Tavrin::UIManager;
 
 constexpr float kFrame = 1.0f / 60;
+
+// The level's game manager as the interface sees it.
+class FakeGameManager : public eng::Component, public Tavrin::GameManagerHooks {
+public:
+    void CheckInteraction() override { ++interactions; }
+    void SkipIntro() override {}
+    void CloseWatchVideo() override { ++gameOvers; }
+    void WatchVideoSuccess() override { ++extraDays; }
+    void StartGame(int) override {}
+    void Quit() override {}
+    int DoorKeyCount() const override { return doorKeyCount; }
+    void SetDoorKeyCount(int count) override { doorKeyCount = count; }
+    int SpecialKeyCount() const override { return specialKeyCount; }
+    eng::GameObject* MapObject() const override { return map.get(); }
+    eng::GameObject* MapCloseBtn() const override { return nullptr; }
+    eng::Canvas* HudCanvas() const override { return hud.get(); }
+    eng::Canvas* JoySktickCanvas() const override { return stick.get(); }
+
+    int interactions = 0, gameOvers = 0, extraDays = 0, doorKeyCount = 0, specialKeyCount = 0;
+    eng::Ref<eng::GameObject> map;
+    eng::Ref<eng::Canvas> hud, stick;
+};
 
 // The player and the shipped interface on a floor, bound as a room without a game manager binds it.
 // `edit` changes the interface's text before the load (bad-data cases).
@@ -277,6 +302,78 @@ TEST_F(InterfaceSceneTest, HealCountShowsOccupiedBackpackSlots) {
     ASSERT_GT(player->Inventory()->AddItem("Medkit", 1, Tavrin::ItemContainerFlags::Storage), 0);
     ASSERT_GT(player->Inventory()->AddItem("Bandage", 1, Tavrin::ItemContainerFlags::Storage), 0);
     EXPECT_EQ(count->text, "x 2");
+}
+
+TEST_F(InterfaceSceneTest, ManagerOperationsReachTheGameManagerAndTheScreen) {
+    Load();
+    auto& manager = eng::CreateObject("GameManager").AddComponent<FakeGameManager>();
+    eng::GameObject& map = eng::CreateObject("Map");
+    manager.map.Reset(&map);
+    map.SetActive(false);
+    manager.hud.Reset(On<eng::Canvas>("Hud"));
+    manager.stick.Reset(On<eng::Canvas>("Touch"));
+
+    ui->SetInteractionText("Door Key");
+    EXPECT_EQ(On<eng::Text>("Hud/LevelPrompt")->text, "Door Key");
+    ui->UpdateDoorKeyCount(1);
+    ui->UpdateDoorKeyCount(1);
+    ui->UpdateDoorKeyCount(-1);
+    EXPECT_EQ(manager.doorKeyCount, 1);
+    EXPECT_EQ(On<eng::Text>("Hud/Counters/DoorKeys/Count")->text, "1");
+    ui->Ineteract();
+    EXPECT_EQ(manager.interactions, 1);
+
+    // The map hides the HUD and the stick while open; a second press restores them.
+    ui->ShowMap();
+    EXPECT_TRUE(map.ActiveSelf());
+    EXPECT_FALSE(manager.hud->Enabled());
+    EXPECT_FALSE(manager.stick->Enabled());
+    ui->ShowMap();
+    EXPECT_FALSE(map.ActiveSelf());
+    EXPECT_TRUE(manager.hud->Enabled());
+    EXPECT_TRUE(manager.stick->Enabled());
+
+    // A completed video grants the day only while it was asked for, and only once.
+    ui->CallBackVideo();
+    EXPECT_EQ(manager.extraDays, 0);
+    ui->WatchVideoSuccess();
+    EXPECT_EQ(ui->rewardType, "Continue");
+    ui->CallBackVideo();
+    ui->CallBackVideo();
+    EXPECT_EQ(manager.extraDays, 1);
+    EXPECT_EQ(ui->rewardType, "");
+    ui->CloseWatchVideoPanel();
+    EXPECT_EQ(manager.gameOvers, 1);
+
+    // The second special key reveals the second icon.
+    manager.specialKeyCount = 2;
+    ui->UpdateSpecialKeyCount();
+    EXPECT_TRUE(Object("Hud/Counters/Key2")->ActiveSelf());
+    EXPECT_FALSE(Object("Hud/Counters/Key1")->ActiveSelf());
+}
+
+TEST_F(InterfaceSceneTest, FireTapLastsUntilItsReleaseAndHealWaitsWhileZoomed) {
+    Load();
+    auto* input = eng::FindFirst<Tavrin::PlayerInput_PC>();
+    ASSERT_NE(input, nullptr);
+    ui->StartFire();
+    EXPECT_TRUE(input->canShoot);
+    Run(kFrame);
+    Run(kFrame);
+    EXPECT_FALSE(input->canShoot);
+
+    // Frozen time holds the tap until time runs again.
+    eng::Time::SetScale(0);
+    ui->StartFire();
+    Run(0.2f);
+    EXPECT_TRUE(input->canShoot);
+    eng::Time::SetScale(1);
+    Run(3 * kFrame);
+    EXPECT_FALSE(input->canShoot);
+
+    input->CanZoom = true;
+    ui->CheckHeal();
+    EXPECT_FALSE(player->Healing.Active());
 }
 
 }  // namespace
