@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/LenientSprite.h"
 #include "engine/ui/UiRect.h"
 
 namespace eng {
@@ -60,30 +61,7 @@ void SlicedPieces(const eng::Rect& rect, const eng::Rect& uv, Vector4 px, Vector
         }
 }
 
-// A picture that cannot be loaded must not cost the scene: the image draws its plain colour and the
-// log names the file.
-struct LenientSprite {
-    std::shared_ptr<Sprite> sprite;
-};
-
 }  // namespace
-
-template <>
-struct FieldTraits<LenientSprite> {
-    static void Read(const nlohmann::json& j, LenientSprite& v, LoadContext& ctx) {
-        v.sprite.reset();
-        if (j.is_null()) return;
-        const std::string path = AssetReference(j);
-        if (path.empty()) return ctx.Error("expected a picture {\"asset\": path}");
-        v.sprite = Sprite::LoadAsset(path);
-        if (!v.sprite)
-            Log::Warning("{}: {}: {}: cannot load picture {}; drawn as a plain rect", ctx.file,
-                         ctx.objectPath.empty() ? "/" : ctx.objectPath, ctx.field, path);
-    }
-    static nlohmann::json Write(const LenientSprite& v) {
-        return FieldTraits<std::shared_ptr<Sprite>>::Write(v.sprite);
-    }
-};
 
 void Image::Describe(TypeBuilder<Image>& d) {
     d.Inherit<Graphic>();

@@ -24,6 +24,7 @@
 #include "game/player/HealthEventData.h"
 #include "game/player/PlayerInput_PC.h"
 #include "game/ui/DamageGUI.h"
+#include "game/ui/DynamicCrosshair.h"
 #include "game/ui/GameManagerHooks.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PauseMenu.h"
@@ -63,7 +64,7 @@ public:
 std::string FixtureText(const std::string& interfaceObject) {
     return R"({"name": "InterfaceFixture", "objects": [
       {"name": "Floor", "static": true, "position": [0, -0.5, 0],
-       "components": [{"type": "eng::BoxCollider", "size": [20, 1, 20]}]},
+       "components": [{"type": "eng::BoxCollider", "size": [60, 1, 60]}]},
       {"template": "templates/player.json", "name": "Player"},
       )" + interfaceObject +
            "]}";
@@ -229,7 +230,7 @@ TEST_F(InterfaceSceneTest, MissingPieceAndMissingPictureAreNamedAndTheRestWorks)
     EXPECT_EQ(eng::Time::Scale(), 1);
     player->ChangeHealth.Try(Tavrin::HealthEventData(-25, nullptr));
     EXPECT_FLOAT_EQ(On<eng::Image>("Hud/Vitals/HealthBar/Fill")->fillAmount, 0.75f);
-    EXPECT_EQ(On<eng::Image>("Hud/Crosshair")->sprite, nullptr);
+    EXPECT_EQ(On<eng::Image>("Hud/Crosshairs/Crosshair")->sprite, nullptr);
 }
 
 TEST_F(InterfaceSceneTest, KeyIconsBeyondTheAuthoredOnesAreIgnored) {
@@ -374,6 +375,41 @@ TEST_F(InterfaceSceneTest, FireTapLastsUntilItsReleaseAndHealWaitsWhileZoomed) {
     input->CanZoom = true;
     ui->CheckHeal();
     EXPECT_FALSE(player->Healing.Active());
+}
+
+// The held item picks the design; the four arms spread with the player's state.
+TEST_F(InterfaceSceneTest, CrosshairFollowsTheHeldItemAndSpreadsWithMotion) {
+    Load();
+    auto* dot = On<eng::Image>("Hud/Crosshairs/Crosshair");
+    auto* up = On<eng::Image>("Hud/Crosshairs/Dynamic/Up");
+    auto* arms = On<Tavrin::UserInterface::DynamicCrosshair>("Hud/Crosshairs/Dynamic");
+    ASSERT_TRUE(dot && up && arms);
+    Run(2 * kFrame);
+    EXPECT_TRUE(dot->Enabled()) << "the default design while nothing is held";
+
+    Tavrin::Inventory* inventory = player->Inventory();
+    ASSERT_EQ(inventory->AddItem("Pistol", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    auto holster = inventory->GetContainerWithFlags(Tavrin::ItemContainerFlags::Hotbar);
+    ASSERT_TRUE(holster && holster->Item(0) && holster->Item(0)->Item());
+    player->EquippedItem.Set(holster->Item(0)->Item());
+    EXPECT_FALSE(dot->Enabled());
+    EXPECT_TRUE(up->Enabled());
+
+    eng::Input::Feed().SetAxis("Vertical", 1);
+    Run(0.5f);
+    ASSERT_TRUE(player->Walk.Active());
+    EXPECT_NEAR(arms->Distance(), 1.2f * 42, 0.01f);
+    player->Aim.ForceStart();
+    Run(0.5f);
+    EXPECT_NEAR(arms->Distance(), 1.2f * 42 * 0.5f, 0.01f);
+    EXPECT_FALSE(up->Enabled()) << "a gun's design hides while aiming";
+    player->Aim.ForceStop();
+    EXPECT_TRUE(up->Enabled());
+    eng::Input::Feed().ClearAxis("Vertical");
+
+    player->EquippedItem.Set(nullptr);
+    EXPECT_TRUE(dot->Enabled());
+    EXPECT_FALSE(up->Enabled());
 }
 
 }  // namespace
