@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -410,6 +412,38 @@ TEST_F(InterfaceSceneTest, CrosshairFollowsTheHeldItemAndSpreadsWithMotion) {
     player->EquippedItem.Set(nullptr);
     EXPECT_TRUE(dot->Enabled());
     EXPECT_FALSE(up->Enabled());
+}
+
+// On every phone shape the touch controls stay on the screen and apart; the look pad lies under them
+// by design and is left out.
+TEST_F(InterfaceSceneTest, TouchLayoutFitsEveryScreenShapeWithoutOverlaps) {
+    eng::Screen::SetTouchControls(true);
+    Load();
+    eng::GameObject* touch = Object("Touch");
+    ASSERT_NE(touch, nullptr);
+    for (const auto& [w, h] : {std::pair{2400, 1080}, {1280, 720}, {1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        eng::Input::Feed().SetScreen(w, h);
+        Run(kFrame);
+        std::vector<std::pair<std::string, eng::Rect>> controls;
+        for (const auto& child : touch->Children())
+            if (child->Name() != "LookPad")
+                controls.emplace_back(child->Name(), child->GetComponent<eng::UiRect>()->ScreenRect());
+        ASSERT_GE(controls.size(), 10u);
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const auto& [name, r] = controls[i];
+            EXPECT_GE(r.x, 0) << name;
+            EXPECT_GE(r.y, 0) << name;
+            EXPECT_LE(r.x + r.width, static_cast<float>(w)) << name;
+            EXPECT_LE(r.y + r.height, static_cast<float>(h)) << name;
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const auto& [other, o] = controls[j];
+                const bool apart = r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y ||
+                                   o.y + o.height <= r.y;
+                EXPECT_TRUE(apart) << name << " overlaps " << other;
+            }
+        }
+    }
 }
 
 }  // namespace
