@@ -22,6 +22,8 @@
 #include "game/core/Player.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemMessageFeed.h"
+#include "game/items/ItemPickup.h"
+#include "game/items/SaveableItem.h"
 #include "game/player/FirstPersonCamera.h"
 #include "game/player/HealthEventData.h"
 #include "game/player/PlayerInput_PC.h"
@@ -443,6 +445,50 @@ TEST_F(InterfaceSceneTest, TouchLayoutFitsEveryScreenShapeWithoutOverlaps) {
                 EXPECT_TRUE(apart) << name << " overlaps " << other;
             }
         }
+    }
+}
+
+// A full holster, a pistol in hand and another pistol on a table before the eyes: the ring fills
+// while the interact button is held, the hold of the swap time swaps, a tap does not.
+TEST_F(InterfaceSceneTest, InteractButtonHeldForTheSwapTimeSwapsAndATapDoesNot) {
+    for (const float hold : {1.3f, 0.1f}) {
+        SCOPED_TRACE(hold);
+        eng::Screen::SetTouchControls(true);
+        Load(R"({"template": "templates/interface.json", "name": "Interface"},
+          {"name": "Table", "static": true, "position": [0, 0.6, 1.0],
+           "components": [{"type": "eng::BoxCollider", "size": [1, 1.2, 0.5]}]},
+          {"template": "templates/pickup_pistol.json", "name": "Pistol Pickup", "active": false,
+           "position": [0, 1.32, 1.0]})");
+        Tavrin::Inventory* inventory = player->Inventory();
+        for (const char* item : {"Pistol", "Shotgun", "Rifle", "Axe", "Grenade", "Flashlight"})
+            ASSERT_EQ(inventory->AddItem(item, 1, Tavrin::ItemContainerFlags::Hotbar), 1) << item;
+        auto holster = inventory->GetContainerWithFlags(Tavrin::ItemContainerFlags::Hotbar);
+        ASSERT_TRUE(holster->ContainerIsFull());
+        int swaps = 0;
+        player->ItemIsSwappable.SetTryer([](const std::shared_ptr<Tavrin::SaveableItem>&) { return true; });
+        player->SwapItems.SetTryer(
+            [&swaps](const std::shared_ptr<Tavrin::SaveableItem>&) { return ++swaps > 0; });
+        player->EquippedItem.Set(holster->Item(0)->Item());
+        eng::GameObject* pickup = eng::FindFirst<Tavrin::ItemPickup>(true)
+                                      ? &eng::FindFirst<Tavrin::ItemPickup>(true)->gameObject()
+                                      : nullptr;
+        ASSERT_NE(pickup, nullptr);
+        pickup->SetActive(true);  // comes into view with the hands full
+        Run(0.5f);
+        ASSERT_TRUE(Object("Hud/Interaction/Swap")->ActiveSelf()) << "the swap prompt shows for the pistol";
+
+        const eng::Rect button = On<eng::UiRect>("Touch/Interact")->ScreenRect();
+        eng::Input::Feed().BeginTouch(5, {button.x + button.width / 2, button.y + button.height / 2});
+        Run(hold < 1 ? hold : 0.5f);
+        if (hold >= 1) {
+            EXPECT_GT(On<eng::Image>("Hud/Interaction/Swap/Ring")->fillAmount, 0.3f) << "the ring fills";
+            Run(hold - 0.5f);
+        }
+        eng::Input::Feed().EndTouch(5);
+        Run(1.5f);
+        EXPECT_EQ(swaps, hold >= 1 ? 1 : 0);
+        EXPECT_EQ(pickup->ActiveSelf(), hold < 1);
+        TearDown();
     }
 }
 
