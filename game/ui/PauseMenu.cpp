@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/input/MouseMode.h"
 #include "game/ads/JAllCalls.h"
 #include "game/core/Player.h"
 #include "game/ui/GameManagerHooks.h"
@@ -36,6 +37,11 @@ void PauseMenu::Pause() {
     JAllCalls::ShowAdAt(eJAdsPage::paused, 0, 0);
     eng::Time::SetScale(0);
     if (Panel* panel = m_Panel.get()) panel->TryShow(true);
+    // The desktop cursor has to reach the menu's buttons.
+    if (!m_CursorFreed && eng::MouseMode::CursorLockRequested()) {
+        m_CursorFreed = true;
+        eng::MouseMode::SetCursorLocked(false);
+    }
 }
 
 void PauseMenu::Resume() {
@@ -45,6 +51,8 @@ void PauseMenu::Resume() {
     eng::Time::SetScale(1);
     if (Panel* panel = m_Panel.get()) panel->TryShow(false);
     if (Panel* panel = m_MapSelectionPanel.get()) panel->TryShow(false);
+    if (m_CursorFreed) eng::MouseMode::SetCursorLocked(true);
+    m_CursorFreed = false;
 }
 
 void PauseMenu::LoadScene(int index) {

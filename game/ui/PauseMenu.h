@@ -28,6 +28,8 @@ public:
 
 private:
     bool Paused();
+
+    bool m_CursorFreed = false;
 };
 
 }  // namespace Tavrin::UserInterface

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
+#include "engine/input/MouseMode.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
@@ -116,9 +117,11 @@ TEST_F(InterfaceSceneTest, PauseKeyStopsGameTimeAndResumesIt) {
     auto* panel = On<Tavrin::UserInterface::Panel>("PauseMenu/Panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->IsVisible());
+    ASSERT_TRUE(eng::MouseMode::CursorLockRequested()) << "the mouse turns the view while playing";
 
     eng::Input::Feed().PressKey(eng::KeyCode::Escape);
     Run(kFrame);
+    EXPECT_FALSE(eng::MouseMode::CursorLockRequested()) << "the cursor is free to reach the menu";
     EXPECT_EQ(eng::Time::Scale(), 0);
     EXPECT_TRUE(player->Pause.Active());
     EXPECT_TRUE(panel->IsVisible());
@@ -131,6 +134,7 @@ TEST_F(InterfaceSceneTest, PauseKeyStopsGameTimeAndResumesIt) {
     EXPECT_EQ(eng::Time::Scale(), 1);
     EXPECT_FALSE(player->Pause.Active());
     EXPECT_FALSE(panel->IsVisible());
+    EXPECT_TRUE(eng::MouseMode::CursorLockRequested());
     Run(0.1f);
     EXPECT_GT(eng::Time::Now(), frozen);
 }
