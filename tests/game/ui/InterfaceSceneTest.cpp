@@ -245,6 +245,17 @@ TEST_F(InterfaceSceneTest, KeyIconsBeyondTheAuthoredOnesAreIgnored) {
     Load();
     ui->SetKey(1);
     EXPECT_TRUE(Object("Hud/Counters/Key2")->ActiveSelf());
+    // It grows to three times its size, shrinks back, and flies in from the tween point to its place.
+    eng::GameObject* key = Object("Hud/Counters/Key2");
+    auto* rect = key->GetComponent<eng::UiRect>();
+    const eng::Vector2 home{-84, -84};
+    EXPECT_NE(rect->anchoredPosition, home) << "waits at the fly-in point";
+    Run(0.95f);
+    EXPECT_NEAR(key->transform().LocalScale().x, 3, 0.05f);
+    Run(1.65f);
+    EXPECT_NEAR(key->transform().LocalScale().x, 1, 0.05f);
+    EXPECT_NEAR(rect->anchoredPosition.x, home.x, 0.5f);
+    EXPECT_NEAR(rect->anchoredPosition.y, home.y, 0.5f);
     ui->SetKey(3);  // three icons: a fourth key has none
     ui->SetKey(-1);
     Run(3);
