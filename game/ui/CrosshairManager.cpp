@@ -91,6 +91,9 @@ void CrosshairManager::OnPostAttachment() {
     player->UseOnce.AddListener({this, &CrosshairManager::UsePunch});
     player->UseContinuously.AddListener({this, &CrosshairManager::UsePunch});
     m_Subscribed.Reset(player);
+    // Both layers start hidden; the chosen design shows itself.
+    if (DynamicCrosshair* dynamic = m_DynamicCrosshair.get()) dynamic->SetActive(false);
+    if (eng::Image* image = m_StaticCrosshair.get()) image->SetEnabled(false);
     // With nothing held the default design shows.
     OnItemChanged(player->EquippedItem.Get());
 }

@@ -405,6 +405,7 @@ TEST_F(InterfaceSceneTest, CrosshairFollowsTheHeldItemAndSpreadsWithMotion) {
     ASSERT_TRUE(dot && up && arms);
     Run(2 * kFrame);
     EXPECT_TRUE(dot->Enabled()) << "the default design while nothing is held";
+    EXPECT_FALSE(up->Enabled()) << "the four arms belong to the guns' design";
 
     Tavrin::Inventory* inventory = player->Inventory();
     ASSERT_EQ(inventory->AddItem("Pistol", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
