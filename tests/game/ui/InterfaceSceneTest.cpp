@@ -17,6 +17,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -506,6 +507,29 @@ TEST_F(InterfaceSceneTest, InteractButtonHeldForTheSwapTimeSwapsAndATapDoesNot) 
         EXPECT_EQ(pickup->ActiveSelf(), hold < 1);
         TearDown();
     }
+}
+
+// A pick-up's message colour carries alpha 0.678: the text is opaque, its row starts at 0.678, holds
+// for 3 s and fades at 0.3 a second, gone after about 2.3 s more.
+TEST_F(InterfaceSceneTest, MessageRowsHoldThenFadeAtTheirSpeed) {
+    Load();
+    Tavrin::ItemMessageFeed::Push("Picked up <color=#F99921>Pistol</color>", eng::Color(1, 1, 1, 0.678f), 30);
+    eng::GameObject* feed = Object("Hud/Messages");
+    eng::GameObject* row = feed->Children().back().get();
+    auto* group = row->GetComponent<eng::CanvasGroup>();
+    auto* text = row->GetComponentInChildren<eng::Text>();
+    ASSERT_TRUE(group && text);
+    EXPECT_EQ(text->text, "PICKED UP <COLOR=#F99921>PISTOL</COLOR>");
+    EXPECT_EQ(text->color.a, 1);
+    EXPECT_FLOAT_EQ(group->alpha, 0.678f);
+    Run(2.9f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.678f) << "held";
+    Run(1.1f);
+    EXPECT_NEAR(group->alpha, 0.678f - 0.3f * 1.0f, 0.03f) << "fading";
+    Run(1.0f);
+    EXPECT_EQ(feed->Children().size(), 2u) << "still there at 5 s";
+    Run(0.5f);
+    EXPECT_EQ(feed->Children().size(), 1u) << "gone by 5.5 s";
 }
 
 }  // namespace

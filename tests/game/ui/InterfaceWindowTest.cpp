@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/Player.h"
+#include "game/player/FirstPersonCamera.h"
 #include "game/player/HealthEventData.h"
 #include "game/ui/ScreenFader.h"
 
@@ -43,6 +44,12 @@ struct Shot {
     float Luma(int x, int y) const {
         const std::uint8_t* p = At(x, y);
         return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
+    }
+    // Pixels of a box where red clearly leads.
+    int RedIn(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y) n += RedRun(y, x0, x1);
+        return n;
     }
     // Pixels of one row between x0 and x1 where red clearly leads.
     int RedRun(int y, int x0, int x1) const {
@@ -135,6 +142,33 @@ TEST_F(InterfaceWindowTest, HealthBarShowsSixtyPercentAfterAFortyPointHit) {
     Frames(2);
     const int hurt = Take("gloamwick-hud-health-60.png").RedRun(y, x0, x1);
     EXPECT_NEAR(static_cast<float>(hurt) / static_cast<float>(full), 0.6f, 0.02f);
+}
+
+// A hit from the player's left turns the arrow to the left of the crosshair, and the other way round.
+TEST_F(InterfaceWindowTest, DamageArrowPointsToTheSideOfTheHit) {
+    const eng::Vector3 forward =
+        player->Camera() ? player->Camera()->transform().Forward() : eng::Vector3(0, 0, 1);
+    const eng::Vector3 left =
+        glm::cross(glm::normalize(eng::Vector3(forward.x, 0, forward.z)), eng::Vector3(0, 1, 0));
+    for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side > 0 ? "from the left" : "from the right");
+        player->Health.Set(100);
+        Tavrin::HealthEventData hit(-20, nullptr);
+        hit.HitPoint = player->transform().Position() + left * (5.0f * side);
+        player->ChangeHealth.Try(hit);
+        Frames(15);
+        const Shot s = Take(side > 0 ? "gloamwick-hud-hit-left.png" : "gloamwick-hud-hit-right.png");
+        const int onLeft = s.RedIn(640 - 200, 360 - 80, 640 - 100, 360 + 80);
+        const int onRight = s.RedIn(640 + 100, 360 - 80, 640 + 200, 360 + 80);
+        if (side > 0) {
+            EXPECT_GT(onLeft, 300);
+            EXPECT_LT(onRight, onLeft / 10);
+        } else {
+            EXPECT_GT(onRight, 300);
+            EXPECT_LT(onLeft, onRight / 10);
+        }
+        Frames(1);
+    }
 }
 
 }  // namespace
