@@ -38,10 +38,7 @@ void PauseMenu::Pause() {
     eng::Time::SetScale(0);
     if (Panel* panel = m_Panel.get()) panel->TryShow(true);
     // The desktop cursor has to reach the menu's buttons.
-    if (!m_CursorFreed && eng::MouseMode::CursorLockRequested()) {
-        m_CursorFreed = true;
-        eng::MouseMode::SetCursorLocked(false);
-    }
+    eng::MouseMode::SetOverlayOpen("pause menu", true);
 }
 
 void PauseMenu::Resume() {
@@ -51,8 +48,7 @@ void PauseMenu::Resume() {
     eng::Time::SetScale(1);
     if (Panel* panel = m_Panel.get()) panel->TryShow(false);
     if (Panel* panel = m_MapSelectionPanel.get()) panel->TryShow(false);
-    if (m_CursorFreed) eng::MouseMode::SetCursorLocked(true);
-    m_CursorFreed = false;
+    eng::MouseMode::SetOverlayOpen("pause menu", false);
 }
 
 void PauseMenu::LoadScene(int index) {

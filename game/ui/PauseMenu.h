@@ -28,8 +28,6 @@ public:
 
 private:
     bool Paused();
-
-    bool m_CursorFreed = false;
 };
 
 }  // namespace Tavrin::UserInterface

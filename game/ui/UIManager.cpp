@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/input/MouseMode.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -291,11 +292,13 @@ void UIManager::SkipIntro() {
 void UIManager::ShowHelp() {
     SetActive(helpPage, true);
     eng::Time::SetScale(0);
+    eng::MouseMode::SetOverlayOpen("help", true);
 }
 
 void UIManager::HideHelp() {
     SetActive(helpPage, false);
     eng::Time::SetScale(1);
+    eng::MouseMode::SetOverlayOpen("help", false);
 }
 
 // Reached from pause or help too: the next scene must not start frozen.

@@ -118,11 +118,11 @@ TEST_F(InterfaceSceneTest, PauseKeyStopsGameTimeAndResumesIt) {
     auto* panel = On<Tavrin::UserInterface::Panel>("PauseMenu/Panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->IsVisible());
-    ASSERT_TRUE(eng::MouseMode::CursorLockRequested()) << "the mouse turns the view while playing";
+    ASSERT_TRUE(eng::MouseMode::CursorLocked()) << "the mouse turns the view while playing";
 
     eng::Input::Feed().PressKey(eng::KeyCode::Escape);
     Run(kFrame);
-    EXPECT_FALSE(eng::MouseMode::CursorLockRequested()) << "the cursor is free to reach the menu";
+    EXPECT_FALSE(eng::MouseMode::CursorLocked()) << "the cursor is free to reach the menu";
     EXPECT_EQ(eng::Time::Scale(), 0);
     EXPECT_TRUE(player->Pause.Active());
     EXPECT_TRUE(panel->IsVisible());
@@ -135,7 +135,7 @@ TEST_F(InterfaceSceneTest, PauseKeyStopsGameTimeAndResumesIt) {
     EXPECT_EQ(eng::Time::Scale(), 1);
     EXPECT_FALSE(player->Pause.Active());
     EXPECT_FALSE(panel->IsVisible());
-    EXPECT_TRUE(eng::MouseMode::CursorLockRequested());
+    EXPECT_TRUE(eng::MouseMode::CursorLocked());
     Run(0.1f);
     EXPECT_GT(eng::Time::Now(), frozen);
 }
