@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     eng::Audio::UseDevice(false);
     XvfbDisplay display;
     g_Display = &display;
-    bench::BenchReport report;
+    bench::BenchReport report("the same room built of the built-in boxes only (bench/fixtures/TestRoomBoxes.json)");
     report.RunBenchmarks();
     std::printf("\nTest room frames, 1280x720, Xvfb + Mesa (this run, %d frames of each room)\n",
                 kBlock * kBlocks);
@@ -152,5 +152,5 @@ int main(int argc, char** argv) {
                     bench::BenchReport::Verdict(m->second.meanFps >= 60 && m->second.medianMs <= 1000.0 / 60),
                     m->second.meanFps, 1000.0 / m->second.medianMs);
     g_Display = nullptr;
-    return 0;
+    return report.ExitCode();
 }

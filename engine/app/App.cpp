@@ -97,6 +97,7 @@ int App::Run() {
     Console console(engine);
     console.SetEcho(m_Out);
     Screen::SetSize(m_Options.width, m_Options.height);
+    Screen::SetTouchControls(m_Options.touch);
     if (m_Options.seed) Random::Seed(*m_Options.seed);
 
     std::unique_ptr<DesktopBackend> desktop;

@@ -8,7 +8,8 @@ namespace eng {
 
 // The game's command line:
 //   gloamwick [--headless] [--scene NAME] [--seconds S] [--exec FILE] [--seed N] [--width W]
-//             [--height H] [--fullscreen] [--screenshot FILE --frames N] [--verbose]
+//             [--height H] [--fullscreen] [--screenshot FILE --frames N] [--touch]
+//             [--verbose]
 struct AppOptions {
     bool headless = false;
     std::string scene = "Sandbox";
@@ -19,6 +20,7 @@ struct AppOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool touch = false;
     std::string screenshot;
     long frames = -1;  // -1: not limited by a frame count
     bool verbose = false;

@@ -20,4 +20,16 @@ bool Screen::NeverSleep() {
     return InputSystem::Current().NeverSleep();
 }
 
+namespace {
+// A property of the device (or of the command line), not of one engine: the same for every run.
+bool g_TouchControls = false;
+}  // namespace
+
+bool Screen::TouchControls() {
+    return g_TouchControls;
+}
+void Screen::SetTouchControls(bool show) {
+    g_TouchControls = show;
+}
+
 }  // namespace eng

@@ -11,6 +11,9 @@ public:
     // Keep the device awake while playing (phones); recorded on desktop.
     static void SetNeverSleep(bool neverSleep);
     static bool NeverSleep();
+    // Whether the on-screen touch controls are wanted (a phone, or --touch on desktop).
+    static bool TouchControls();
+    static void SetTouchControls(bool show);
 };
 
 }  // namespace eng

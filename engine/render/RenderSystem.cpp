@@ -210,6 +210,14 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
     const int mask = camera.cullingMask;
     const long frame = m_Stats.frame;
 
+    // Room for every sub-mesh in the scene, so that turning to face more of them never grows a list
+    // in a steady frame: capacity changes only when renderers or meshes do.
+    size_t subMeshes = 0;
+    for (const MeshRenderer* r : m_Renderers)
+        if (r->sharedMesh) subMeshes += static_cast<size_t>(r->sharedMesh->SubMeshCount());
+    pass.opaque.reserve(subMeshes);
+    pass.transparent.reserve(subMeshes);
+
     for (MeshRenderer* r : m_Renderers) {
         r->MarkFrame(frame);
         if (!r->sharedMesh || !r->IsActiveAndEnabled()) continue;

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/LenientSprite.h"
 #include "engine/ui/UiRect.h"
 
 namespace eng {
@@ -29,11 +31,44 @@ Vector2 SquareEdge(float degrees) {
     return d / std::max(std::fabs(d.x), std::fabs(d.y));
 }
 
+// The nine pieces of a sliced picture in `rect`: borders (canvas units) and their uv widths.
+void SlicedPieces(const eng::Rect& rect, const eng::Rect& uv, Vector4 px, Vector2 spritePx,
+                  float unitsPerPixel, std::vector<Image::Piece>& out) {
+    Vector4 b = px * unitsPerPixel;
+    // Borders wider than the rect shrink together so the corners meet without overlapping.
+    const float sx = b.x + b.z > rect.width && b.x + b.z > 0 ? rect.width / (b.x + b.z) : 1.0f;
+    const float sy = b.y + b.w > rect.height && b.y + b.w > 0 ? rect.height / (b.y + b.w) : 1.0f;
+    b.x *= sx;
+    b.z *= sx;
+    b.y *= sy;
+    b.w *= sy;
+    const float xs[4] = {rect.x, rect.x + b.x, rect.x + rect.width - b.z, rect.x + rect.width};
+    const float ys[4] = {rect.y, rect.y + b.y, rect.y + rect.height - b.w, rect.y + rect.height};
+    const float us[4] = {uv.x, uv.x + uv.width * px.x / spritePx.x, uv.x + uv.width * (1 - px.z / spritePx.x),
+                         uv.x + uv.width};
+    const float vs[4] = {uv.y, uv.y + uv.height * px.y / spritePx.y,
+                         uv.y + uv.height * (1 - px.w / spritePx.y), uv.y + uv.height};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            Image::Piece p;
+            const int ci[4] = {i, i + 1, i + 1, i}, cj[4] = {j, j, j + 1, j + 1};
+            for (int k = 0; k < 4; ++k) {
+                p.corners[k] = {xs[ci[k]], ys[cj[k]]};
+                p.uvs[k] = {us[ci[k]], vs[cj[k]]};
+            }
+            out.push_back(p);
+        }
+}
+
 }  // namespace
 
 void Image::Describe(TypeBuilder<Image>& d) {
     d.Inherit<Graphic>();
-    d.Field("sprite", &Image::sprite);
+    d.Property<LenientSprite>(
+        "sprite", [](const Image& i) { return LenientSprite{i.sprite}; },
+        [](Image& i, LenientSprite v) { i.sprite = std::move(v.sprite); });
+    d.Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
     d.Field("imageType", &Image::type);  // "type" names the component in scene files
     d.Field("fillMethod", &Image::fillMethod);
     d.Field("fillOrigin", &Image::fillOrigin);
@@ -73,6 +108,25 @@ void Image::Pieces(const eng::Rect& local, std::vector<Piece>& out) const {
     const eng::Rect rect = PictureRect(local);
     const eng::Rect uv = sprite ? sprite->UvRect() : eng::Rect{0, 0, 1, 1};
     const float fill = std::isfinite(fillAmount) ? Mathf::Clamp01(fillAmount) : 0.0f;
+    if (type == ImageType::Sliced) {
+        eng::Rect r = rect;
+        if (fillMethod == FillMethod::Horizontal) {
+            if (fillOrigin == 1) r.x += r.width * (1 - fill);
+            r.width *= fill;
+        } else if (fillMethod == FillMethod::Vertical) {
+            if (fillOrigin == 1) r.y += r.height * (1 - fill);
+            r.height *= fill;
+        }
+        const Vector4 border = sprite ? sprite->Border() : Vector4(0);
+        const Vector2 size = sprite ? sprite->Size() : Vector2(0);
+        if (r.width <= 0 || r.height <= 0) return;
+        if (border == Vector4(0) || size.x <= 0 || size.y <= 0 || !(pixelsPerUnitMultiplier > 0)) {
+            out.push_back(MakePiece(r, uv, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+            return;
+        }
+        SlicedPieces(r, uv, border, size, 1.0f / pixelsPerUnitMultiplier, out);
+        return;
+    }
     if (type == ImageType::Simple || fill >= 1.0f) {
         out.push_back(MakePiece(rect, uv, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
         return;

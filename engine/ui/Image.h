@@ -9,7 +9,9 @@
 namespace eng {
 
 // A picture (or a plain colour without one) filling its rect; the filled type shows part of it:
-// horizontally or vertically from one edge, or a pie from one side (radial).
+// horizontally or vertically from one edge, or a pie from one side (radial). The sliced type keeps
+// the sprite's borders as drawn and stretches the edges and the middle (nine-slice); a horizontal or
+// vertical fill narrows the sliced rect from its origin side, so a bar keeps its rounded ends.
 class Image : public Graphic {
 public:
     static void Describe(TypeBuilder<Image>& d);
@@ -32,6 +34,8 @@ public:
     std::vector<Piece> Pieces(const eng::Rect& local) const;
     // The same into `out` (emptied first), which keeps its capacity.
     void Pieces(const eng::Rect& local, std::vector<Piece>& out) const;
+    // Canvas units per sprite pixel of the sliced borders.
+    float pixelsPerUnitMultiplier = 1;
     // The rect the picture occupies (the whole rect, or its aspect-kept part).
     eng::Rect PictureRect(const eng::Rect& local) const;
     // Size the rect to the sprite's pixels.

@@ -1,11 +1,13 @@
 #include "engine/ui/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
 
 namespace eng {
 namespace {
@@ -27,6 +29,28 @@ std::shared_ptr<Texture> BuiltinTexture(const std::string& name) {
     return std::make_shared<Texture>(n, n, std::move(px), Texture::Wrap::Clamp);
 }
 
+// The nine-slice borders that the picture generator writes beside the pictures, read once.
+Vector4 SliceBorder(const std::string& path) {
+    static const std::string kImages = "images/";
+    if (path.rfind(kImages, 0) != 0) return Vector4(0);
+    static const nlohmann::json slices = [] {
+        std::string error;
+        auto j = Resources::ReadJson("images/slices.json", &error);
+        if (!j || !j->is_object()) {
+            Log::Warning("Sprite: no nine-slice borders ({}); sliced pictures stretch whole", error);
+            return nlohmann::json::object();
+        }
+        return *j;
+    }();
+    const auto it = slices.find(path.substr(kImages.size()));
+    if (it == slices.end() || !it->is_object()) return Vector4(0);
+    auto side = [&](const char* name) {
+        const auto v = it->find(name);
+        return v != it->end() && v->is_number() ? std::max(0.0f, v->get<float>()) : 0.0f;
+    };
+    return {side("left"), side("bottom"), side("right"), side("top")};
+}
+
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& path) {
@@ -44,6 +68,7 @@ std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& path) {
     if (!tex) return nullptr;
     auto s = Create(std::move(tex));
     s->m_Path = path;
+    s->m_Border = SliceBorder(path);
     cache[path] = s;
     return s;
 }

@@ -28,12 +28,17 @@ public:
     Vector2 Pivot() const { return m_Pivot; }
     // The shown part in texture coordinates, (0,0) bottom-left.
     Rect UvRect() const;
+    // Nine-slice borders in pixels: x left, y bottom, z right, w top (zero: not sliced). Pictures
+    // under images/ take theirs from images/slices.json.
+    Vector4 Border() const { return m_Border; }
+    void SetBorder(Vector4 border) { m_Border = border; }
 
 private:
     std::string m_Path;
     std::shared_ptr<Texture> m_Texture;
     Rect m_Pixels;
     Vector2 m_Pivot{0.5f, 0.5f};
+    Vector4 m_Border{0};
 };
 
 }  // namespace eng

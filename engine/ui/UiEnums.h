@@ -6,7 +6,7 @@ namespace eng {
 
 // The interface's enumerations; scene files name them ("Filled", in any case) or give their number.
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
@@ -20,8 +20,8 @@ enum class SelectionTransition { None, ColorTint };
 
 template <>
 struct EnumNames<ImageType> {
-    static constexpr std::pair<std::string_view, ImageType> names[] = {{"Simple", ImageType::Simple},
-                                                                       {"Filled", ImageType::Filled}};
+    static constexpr std::pair<std::string_view, ImageType> names[] = {
+        {"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}, {"Sliced", ImageType::Sliced}};
 };
 template <>
 struct EnumNames<FillMethod> {

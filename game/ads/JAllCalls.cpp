@@ -8,6 +8,12 @@ void JAllCalls::ShowAdAt(eJAdsPage page, float xval, float yval) {
         controller->ShowAd(NameOf(page), xval, yval);
 }
 
+// The banner and the exit page have no service in the game yet; until they do, these calls do nothing.
+void JAllCalls::ShowBanner() {}
+void JAllCalls::HideBanner() {}
+void JAllCalls::ShowExitPage2() {}
+void JAllCalls::HideAll() {}
+
 void JAllCalls::ShowRewardedVideo() {
     eng::Log::Info("Rewarded video asked for: no video network is wired in, no reward follows");
 }

@@ -80,9 +80,9 @@ public:
     eng::Color m_BaseMessageColor{1, 1, 1, 0.678f};
     eng::Color m_ItemCountColor{0.976f, 0.6f, 0.129f, 1};
     eng::Color m_InventoryFullColor{1, 0, 0, 1};
-    // A short press (a touch tap, which only pulses the interact flag) on a pending swap keeps the swap
-    // going while the player looks at the pick-up.
-    bool m_SwapOnTap = true;
+    // A short press on a pending swap keeps the swap going while the player looks at the pick-up. Off:
+    // the interface's interact button is held like the key now, so a swap takes a hold on every device.
+    bool m_SwapOnTap = false;
 
     std::shared_ptr<SaveableItem> m_ItemInstance;
     std::string m_InitialInteractionText;

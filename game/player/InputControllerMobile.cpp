@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/input/MouseMode.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Texture.h"
 #include "game/player/RotationController.h"
 
@@ -34,8 +35,9 @@ void InputControllerMobile::OnCreate() {
 }
 
 void InputControllerMobile::OnEnable() {
-    // While the look is live the desktop mouse turns the view instead of pointing.
-    eng::MouseMode::SetCursorLocked(true);
+    // While the look is live the desktop mouse turns the view instead of pointing, unless it plays
+    // as a finger on the touch controls.
+    eng::MouseMode::SetCursorLocked(!eng::Screen::TouchControls());
 }
 
 void InputControllerMobile::OnStart() {

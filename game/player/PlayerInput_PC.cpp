@@ -36,6 +36,7 @@ void PlayerInput_PC::Describe(eng::TypeBuilder<PlayerInput_PC>& d) {
     d.Field("canShootContinue", &PlayerInput_PC::canShootContinue);
     d.Field("CanZoom", &PlayerInput_PC::CanZoom);
     d.Field("canSprint", &PlayerInput_PC::canSprint);
+    d.Field("canInteract", &PlayerInput_PC::canInteract);
     d.Field("moveInput", &PlayerInput_PC::moveInput);
     d.Field("m_Joystick", &PlayerInput_PC::m_Joystick);
     d.Method("CheckZoom", &PlayerInput_PC::CheckZoom);
@@ -71,7 +72,7 @@ void PlayerInput_PC::OnUpdate() {
 
     moveInput = ReadMoveInput();
     player->MoveInput.Set(moveInput);
-    player->WantsToInteract.Set(eng::Input::GetButton("Interact"));
+    player->WantsToInteract.Set(eng::Input::GetButton("Interact") || canInteract);
     if (eng::Input::GetButtonDown("Jump")) player->Jump.TryStart();
     if (eng::Input::GetButtonDown("Drop")) DropItem();
     UpdateRun();

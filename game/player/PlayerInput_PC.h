@@ -24,6 +24,8 @@ public:
     bool canShootContinue = false;
     bool CanZoom = false;
     bool canSprint = false;
+    // The interface's interact button is held (or-ed with the Interact key).
+    bool canInteract = false;
     eng::Vector2 moveInput{0};
     // The on-screen movement stick; the scene's first one when not set.
     eng::Ref<eng::Joystick> m_Joystick;

@@ -11,7 +11,7 @@ TEST(AppOptionsTest, FlagsAreRead) {
     std::string err;
     ASSERT_TRUE(
         eng::AppOptions::Parse({"--headless", "--scene", "Level", "--seconds", "2.5", "--exec", "run.txt",
-                                "--seed", "7", "--width=640", "--height", "480", "--fullscreen"},
+                                "--seed", "7", "--width=640", "--height", "480", "--fullscreen", "--touch"},
                                o, err))
         << err;
     EXPECT_TRUE(o.headless);
@@ -23,6 +23,7 @@ TEST(AppOptionsTest, FlagsAreRead) {
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 480);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.touch);
 
     ASSERT_TRUE(eng::AppOptions::Parse({}, o, err));
     EXPECT_FALSE(o.headless);
@@ -30,6 +31,7 @@ TEST(AppOptionsTest, FlagsAreRead) {
     EXPECT_DOUBLE_EQ(o.seconds, 3);
     EXPECT_FALSE(o.secondsGiven);
     EXPECT_EQ(o.frames, -1);
+    EXPECT_FALSE(o.touch);
 
     ASSERT_TRUE(eng::AppOptions::Parse({"--screenshot", "shot.png"}, o, err));
     EXPECT_EQ(o.frames, 1);  // the first frame unless told

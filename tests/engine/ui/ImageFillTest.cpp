@@ -4,6 +4,8 @@
 
 #include "UiFixtures.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
 
 namespace uitest {
 namespace {
@@ -144,6 +146,55 @@ TEST_F(ImageFillTest, DrawnQuadsCarryColourGroupAlphaAndSprite) {
     image.GetRect()->anchoredPosition = {50, 25};
     Step();
     ExpectRect(Bounds(image.Pieces(image.GetRect()->LocalRect())[0]), {-25, -25, 50, 50});
+}
+
+// A 32-pixel picture with 8-pixel borders on every side, nine-sliced into rects of several sizes.
+TEST_F(ImageFillTest, SlicedImagesKeepTheirBordersAndFillFromTheOrigin) {
+    auto texture = std::make_shared<eng::Texture>(32, 32, std::vector<std::uint8_t>(32 * 32 * 4, 255));
+    image.sprite = eng::Sprite::Create(texture);
+    image.sprite->SetBorder({8, 8, 8, 8});
+    image.type = eng::ImageType::Sliced;
+    image.fillMethod = eng::FillMethod::Horizontal;
+    struct Case {
+        Rect local;
+        float fill;
+        size_t pieces;
+        Rect firstCorner;   // bottom-left piece
+        float cornerWidth;  // of the right-hand corners too
+        float right;        // right edge of what is drawn
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 50}, 1, 9, {0, 0, 8, 8}, 8, 100},
+        {{0, 0, 100, 50}, 0.5f, 9, {0, 0, 8, 8}, 8, 50},  // the bar shortens, its ends stay whole
+        {{0, 0, 10, 50}, 1, 6, {0, 0, 5, 8}, 5, 10},      // borders wider than the rect share it
+        {{0, 0, 100, 50}, 0, 0, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        image.fillAmount = c.fill;
+        const auto pieces = image.Pieces(c.local);
+        SCOPED_TRACE(c.local.width + 0.0f);
+        SCOPED_TRACE(c.fill);
+        ASSERT_EQ(pieces.size(), c.pieces);
+        if (pieces.empty()) continue;
+        const Rect corner = Bounds(pieces.front());
+        EXPECT_FLOAT_EQ(corner.x, c.firstCorner.x);
+        EXPECT_FLOAT_EQ(corner.width, c.firstCorner.width);
+        EXPECT_FLOAT_EQ(corner.height, c.firstCorner.height);
+        EXPECT_FLOAT_EQ(pieces.front().uvs[2].x, 0.25f) << "the corner shows the picture's corner";
+        EXPECT_FLOAT_EQ(pieces.front().uvs[2].y, 0.25f);
+        const Rect last = Bounds(pieces.back());
+        EXPECT_FLOAT_EQ(last.width, c.cornerWidth);
+        EXPECT_FLOAT_EQ(last.x + last.width, c.right);
+        EXPECT_FLOAT_EQ(pieces.back().uvs[0].x, 0.75f);
+    }
+}
+
+// Without borders a sliced picture stretches whole, like a simple one.
+TEST_F(ImageFillTest, SlicedWithoutBordersIsOneQuad) {
+    image.type = eng::ImageType::Sliced;
+    const auto pieces = image.Pieces({0, 0, 100, 50});
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_FLOAT_EQ(Bounds(pieces[0]).width, 100);
 }
 
 }  // namespace

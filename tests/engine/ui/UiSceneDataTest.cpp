@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixtures.h"
+#include "engine/core/Log.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -114,18 +115,40 @@ TEST_F(UiSceneDataTest, EveryInterfaceTypeLoadsFromSceneData) {
 
 TEST_F(UiSceneDataTest, BadValuesAreReportedWithTheirField) {
     const char* bad = R"({ "name": "Bad", "objects": [ { "name": "I", "components": [
-        { "type": "eng::Image", "imageType": "Sliced", "fillMethod": 9, "sprite": { "asset": "ui/missing.png" } },
+        { "type": "eng::Image", "imageType": "Tiled", "fillMethod": 9, "sprite": 7 },
         { "type": "eng::Text", "alignment": "Middle" } ] } ] })";
     EXPECT_FALSE(engine.Scenes().LoadFromText(bad, "bad.json"));
     const auto& errors = engine.Scenes().LastErrors();
     ASSERT_EQ(errors.size(), 4u);
     for (const char* want :
-         {"eng::Image.imageType: expected one of Simple, Filled", "eng::Image.fillMethod: expected",
-          "eng::Image.sprite: cannot load asset ui/missing.png", "eng::Text.alignment: expected"}) {
+         {"eng::Image.imageType: expected one of Simple, Filled, Sliced", "eng::Image.fillMethod: expected",
+          "eng::Image.sprite: expected a picture", "eng::Text.alignment: expected"}) {
         bool found = false;
         for (const auto& e : errors) found = found || e.find(want) != std::string::npos;
         EXPECT_TRUE(found) << want;
     }
+}
+
+// A picture file that is not there costs only that picture: the scene loads, the image draws its
+// colour, and the log names the file and where it was asked for.
+TEST_F(UiSceneDataTest, AMissingPictureIsNamedAndTheSceneStillLoads) {
+    const char* scene = R"({ "name": "Missing", "objects": [ { "name": "Canvas",
+        "components": [ { "type": "eng::Canvas" } ],
+        "children": [ { "name": "I", "components": [ { "type": "eng::UiRect" },
+            { "type": "eng::Image", "color": [1, 0, 0, 1], "sprite": { "asset": "ui/missing.png" } } ] } ] } ] })";
+    eng::LogCapture log;
+    ASSERT_TRUE(engine.Scenes().LoadFromText(scene, "missing.json"));
+    bool named = false;
+    for (const auto& line : log.Lines())
+        named = named || (line.level == eng::LogLevel::Warning &&
+                          line.text.find("missing.json") != std::string::npos &&
+                          line.text.find("/Canvas/I") != std::string::npos &&
+                          line.text.find("ui/missing.png") != std::string::npos);
+    EXPECT_TRUE(named) << "a warning names the file, the object and the picture";
+    auto* image = eng::GameObject::Find("I")->GetComponent<eng::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->sprite, nullptr);
+    EXPECT_EQ(image->color, eng::Color(1, 0, 0, 1));
 }
 
 // A subsystem that brings a canvas up while the engine runs its subsystems.
