@@ -9,6 +9,7 @@
 #include "engine/console/Console.h"
 #include "engine/console/FieldPath.h"
 #include "engine/console/JsonText.h"
+#include "engine/console/ViewTurner.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 
 namespace eng {
@@ -188,22 +191,150 @@ void Expect(Console& c, const ConsoleArgs& a) {
                            JsonText::Dump(expected)));
 }
 
+// JSON values one after another, apart at blanks outside strings and brackets.
+bool SplitValues(std::string_view text, std::vector<json>& out, std::string& error) {
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i >= text.size()) break;
+        const size_t start = i;
+        int depth = 0;
+        bool inString = false;
+        for (; i < text.size(); ++i) {
+            const char ch = text[i];
+            if (inString) {
+                if (ch == '\\')
+                    ++i;
+                else if (ch == '"')
+                    inString = false;
+            } else if (ch == '"') {
+                inString = true;
+            } else if (ch == '[' || ch == '{') {
+                ++depth;
+            } else if (ch == ']' || ch == '}') {
+                --depth;
+            } else if ((ch == ' ' || ch == '\t') && depth <= 0) {
+                break;
+            }
+        }
+        json v;
+        if (!JsonText::Parse(text.substr(start, i - start), v, error)) {
+            error = fmt::format("argument {}: {}", out.size() + 1, error);
+            return false;
+        }
+        out.push_back(std::move(v));
+    }
+    return true;
+}
+
+std::string Arguments(size_t n) {
+    return n == 1 ? "1 argument" : fmt::format("{} arguments", n);
+}
+
 void Call(Console& c, const ConsoleArgs& a) {
-    const std::string target = Unquote(a.rest);
-    if (target.empty()) return c.Error("call: expected call PATH.Component.Method");
+    if (a.rest.empty()) return c.Error("call: expected call PATH.Component.Method [ARGS...]");
+    // The path is the longest start of the line that names a method, so that object names with
+    // blanks need no quotes; JSON values follow it.
+    auto hasMethod = [](const FieldPath& f) {
+        return f.component && !f.member.empty() &&
+               (f.type->FindMethod(f.member) || f.type->FindArgMethod(f.member) ||
+                f.type->FindRoutine(f.member));
+    };
     FieldPath p;
     std::string err;
-    if (!FieldPath::Parse(c.GetEngine(), target, p, err)) return c.Error("call: " + err);
-    if (!p.component || p.member.empty()) return c.Error("call: expected call PATH.Component.Method");
-    if (const auto* fn = p.type->FindMethod(p.member)) {
-        (*fn)(*p.component);
-        return;
+    std::string_view argText;
+    if (a.rest.front() == '"') {
+        std::string first;
+        argText = SplitFirst(a.rest, first);
+        if (!FieldPath::Parse(c.GetEngine(), first, p, err)) return c.Error("call: " + err);
+    } else {
+        const std::string_view line = a.rest;
+        bool found = false, parsed = false;
+        for (size_t cut = line.size(); cut > 0 && !found; cut = line.find_last_of(" \t", cut - 1)) {
+            if (cut == std::string_view::npos) break;
+            FieldPath candidate;
+            std::string candidateErr;
+            if (!FieldPath::Parse(c.GetEngine(), line.substr(0, cut), candidate, candidateErr)) {
+                if (!parsed) err = candidateErr;
+                continue;
+            }
+            // Without a method anywhere, the shortest path that parsed names what is missing.
+            found = hasMethod(candidate);
+            parsed = true;
+            p = candidate;
+            argText = line.substr(cut);
+        }
+        if (!parsed) return c.Error("call: " + err);
     }
-    if (p.type->FindRoutine(p.member)) {
+    if (!p.component || p.member.empty())
+        return c.Error("call: expected call PATH.Component.Method [ARGS...]");
+    std::vector<json> args;
+    if (!SplitValues(argText, args, err)) return c.Error(fmt::format("call: {}: {}", p.member, err));
+    const auto* plain = p.type->FindMethod(p.member);
+    const auto* withArg = p.type->FindArgMethod(p.member);
+    const bool routine = p.type->FindRoutine(p.member) != nullptr;
+    if (!plain && !withArg && !routine)
+        return c.Error(fmt::format("call: no method {} on {}", p.member, p.type->name));
+    if (args.empty() && plain) return (*plain)(*p.component);
+    if (args.empty() && routine) {
         p.component->StartRoutine(std::string_view(p.member));
         return;
     }
-    c.Error(fmt::format("call: no method {} on {}", p.member, p.type->name));
+    if (args.size() == 1 && withArg) {
+        if (!(*withArg)(*p.component, args[0]))
+            c.Error(fmt::format("call: {}.{}: argument 1 ({}) is not of the type the method takes",
+                                p.type->name, p.member, JsonText::Dump(args[0])));
+        return;
+    }
+    const size_t takes = withArg ? 1 : 0;
+    c.Error(fmt::format("call: {}.{} takes {}, got {}", p.type->name, p.member,
+                        withArg && (plain || routine) ? "0 or 1 arguments" : Arguments(takes), args.size()));
+}
+
+void Find(Console& c, const ConsoleArgs& a) {
+    const std::string name = Unquote(a.rest);
+    if (name.empty()) return c.Error("find: expected find NAME");
+    const auto found = FieldPath::FindNamed(c.GetEngine(), name);
+    if (found.empty()) return c.Error(fmt::format("find: no object named {}", name));
+    for (const GameObject* o : found)
+        c.Print(fmt::format(R"({{"path":{},"active":{}}})", JsonText::Dump(o->Path()),
+                            o->ActiveInHierarchy() ? "true" : "false"));
+}
+
+// Centre of what the eye sees of the object: its renderers', else its colliders', else its position.
+Vector3 SeenCentre(GameObject& o) {
+    Bounds b;
+    bool any = false;
+    auto add = [&](const Bounds& more) {
+        if (!any) {
+            b = more;
+            any = true;
+            return;
+        }
+        b.Encapsulate(more.Min());
+        b.Encapsulate(more.Max());
+    };
+    for (MeshRenderer* r : o.GetComponentsInChildren<MeshRenderer>())
+        if (r->Enabled() && r->sharedMesh) add(r->WorldBounds());
+    if (!any)
+        for (Collider* col : o.GetComponentsInChildren<Collider>())
+            if (col->Enabled()) add(col->WorldBounds());
+    return any ? b.center : o.transform().Position();
+}
+
+void Face(Console& c, const ConsoleArgs& a) {
+    const std::string target = Unquote(a.rest);
+    if (target.empty()) return c.Error("face: expected face PATH");
+    FieldPath p;
+    std::string err;
+    if (!FieldPath::Parse(c.GetEngine(), target, p, err)) return c.Error("face: " + err);
+    if (p.component) return c.Error(fmt::format("face: expected an object path, got {}", target));
+    const Vector3 point = SeenCentre(*p.object);
+    ViewTurner::Result turned;
+    if (err = ViewTurner::TurnTo(point, turned); !err.empty()) return c.Error("face: " + err);
+    c.Print(fmt::format(R"({{"face":{},"point":{},"yaw":{},"pitch":{}}})", JsonText::Dump(p.object->Path()),
+                        JsonText::Dump(json::array({point.x, point.y, point.z})),
+                        JsonText::Dump(json(turned.yaw)), JsonText::Dump(json(turned.pitch))));
 }
 
 void Scene(Console& c, const ConsoleArgs& a) {
@@ -343,7 +474,9 @@ void Register() {
     Console::AddCommand("get", "PATH.Component.field", Get);
     Console::AddCommand("set", "PATH.Component.field VALUE", Set);
     Console::AddCommand("expect", "PATH.Component.field VALUE", Expect);
-    Console::AddCommand("call", "PATH.Component.Method", Call);
+    Console::AddCommand("call", "PATH.Component.Method [ARGS...]", Call);
+    Console::AddCommand("find", "NAME", Find);
+    Console::AddCommand("face", "PATH", Face);
     Console::AddCommand("log", "TEXT", [](Console& c, const ConsoleArgs& a) {
         c.Print(a.rest);
         Log::Info("{}", a.rest);

@@ -49,13 +49,67 @@ nlohmann::json* Walk(nlohmann::json& root, const std::vector<std::string>& keys,
     return at;
 }
 
+std::vector<std::string_view> SplitSlashes(std::string_view path) {
+    std::vector<std::string_view> out;
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        out.push_back(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return out;
+}
+
+// The first object in pre-order below and including `o` that matches segs[i..], `o` standing for
+// segs[i]. Candidates at the end must be active when `activeOnly`.
+GameObject* Match(GameObject& o, const std::vector<std::string_view>& segs, size_t i, bool activeOnly) {
+    if (i >= segs.size() || o.IsDestroyed()) return nullptr;
+    if (segs[i] == "**") {
+        // No level taken first, so that the nearer match wins in scene order.
+        if (GameObject* m = Match(o, segs, i + 1, activeOnly)) return m;
+        for (size_t c = 0; c < o.Children().size(); ++c)
+            if (GameObject* m = Match(*o.Children()[c], segs, i, activeOnly)) return m;
+        return nullptr;
+    }
+    if (o.Name() != segs[i]) return nullptr;
+    if (i + 1 == segs.size()) return !activeOnly || o.ActiveInHierarchy() ? &o : nullptr;
+    for (size_t c = 0; c < o.Children().size(); ++c)
+        if (GameObject* m = Match(*o.Children()[c], segs, i + 1, activeOnly)) return m;
+    return nullptr;
+}
+
+GameObject* FindWild(Engine& engine, std::string_view path, bool activeOnly) {
+    const auto segs = SplitSlashes(path);
+    if (segs.empty() || segs.back() == "**") return nullptr;  // names the object it ends in
+    for (Scene* s : engine.Scenes().Loaded())
+        for (const auto& r : s->Roots())
+            if (GameObject* m = Match(*r, segs, 0, activeOnly)) return m;
+    return nullptr;
+}
+
 }  // namespace
+
+bool FieldPath::HasWildcard(std::string_view path) {
+    for (std::string_view seg : SplitSlashes(path))
+        if (seg == "**") return true;
+    return false;
+}
 
 GameObject* FieldPath::FindObject(Engine& engine, std::string_view path) {
     if (path.empty() || path.front() != '/') return nullptr;
+    if (HasWildcard(path)) return FindWild(engine, path, true);
     for (Scene* s : engine.Scenes().Loaded())
         if (GameObject* o = s->FindPath(path)) return o;
     return nullptr;
+}
+
+std::vector<GameObject*> FieldPath::FindNamed(Engine& engine, std::string_view name) {
+    std::vector<GameObject*> out;
+    for (Scene* s : engine.Scenes().Loaded())
+        s->ForEachObject([&](GameObject& o) {
+            if (o.Name() == name && !o.IsDestroyed()) out.push_back(&o);
+        });
+    return out;
 }
 
 Component* FieldPath::FindComponent(GameObject& object, std::string_view name, std::string& error) {
@@ -96,9 +150,15 @@ bool FieldPath::Parse(Engine& engine, std::string_view text, FieldPath& out, std
     std::vector<size_t> dots;
     for (size_t i = lastSlash; i < text.size(); ++i)
         if (text[i] == '.') dots.push_back(i);
+    auto noObject = [&engine](std::string_view path) {
+        if (HasWildcard(path))
+            if (const GameObject* o = FindWild(engine, path, false))
+                return fmt::format("no active object at {} ({} is inactive)", path, o->Path());
+        return fmt::format("no object at {}", path);
+    };
     if (dots.empty()) {
         out.object = FindObject(engine, text);
-        if (!out.object) error = fmt::format("no object at {}", text);
+        if (!out.object) error = noObject(text);
         return out.object != nullptr;
     }
     // Object names may hold dots themselves ("Lamp.001"): try each split from the left.
@@ -120,8 +180,7 @@ bool FieldPath::Parse(Engine& engine, std::string_view text, FieldPath& out, std
         out.member = dot == std::string_view::npos ? std::string() : std::string(rest.substr(dot + 1));
         return true;
     }
-    error = componentError.empty() ? fmt::format("no object at {}", text.substr(0, dots.front()))
-                                   : componentError;
+    error = componentError.empty() ? noObject(text.substr(0, dots.front())) : componentError;
     return false;
 }
 

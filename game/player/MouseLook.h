@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "engine/console/ViewTurner.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
@@ -13,11 +16,18 @@ public:
     static void Describe(eng::TypeBuilder<MouseLook>& d);
 
     void OnCreate() override;
+    void OnEnable() override;
     void OnStart() override;
     void OnLateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // Adds to the pitch and yaw.
     void MoveCamera(float verticalMove, float horizontalMove);
+    // Looks at a world point from the look root: the yaw goes on the player root, the pitch (within
+    // the rotation controller's limits) on the look root, and both into the angles kept here and in
+    // the controller so that the next frames keep the view where it was turned. Empty, or why not.
+    std::string FaceTowards(eng::Vector3 point, eng::ViewTurner::Result& out);
 
     eng::Vector2 LookAngles() const { return m_LookAngles; }
     eng::Vector2 LastMovement() const { return m_LastMovement; }
