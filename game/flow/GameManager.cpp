@@ -170,6 +170,11 @@ void GameManager::OnDestroy() {
     if (_instance.get() == this) _instance.Reset();
 }
 
+void GameManager::OnUpdate() {
+    if (m_Duplicate || gameFinished) return;
+    if (eng::Input::GetButtonDown("Interact")) CheckInteraction();
+}
+
 void GameManager::BindInterface() {
     m_CurrentPlayer.Reset(eng::FindFirst<Player>());
     m_Bound = true;

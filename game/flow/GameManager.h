@@ -66,6 +66,8 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+    // The interact key carries out what the level ray armed.
+    void OnUpdate() override;
 
     // InteractionHooks::Arming: what the level ray arms.
     void SetInteractionItemName(const std::string& itemName) override { interactionItemName = itemName; }

@@ -94,7 +94,11 @@ void ExitDoorSetup::SwitchOffGenerator() {
 }
 
 void ExitDoorSetup::Drop(eng::GameObject& fastening, const char* newName) {
-    if (!fastening.GetComponent<eng::RigidBody>()) fastening.AddComponent<eng::RigidBody>();
+    eng::RigidBody* body = fastening.GetComponent<eng::RigidBody>();
+    if (!body) body = &fastening.AddComponent<eng::RigidBody>();
+    // Knocked loose, it tips over as it drops: a board landing square on its edge would stand across
+    // the doorway higher than a step.
+    body->angularVelocity = fastening.transform().Right() * kDropTumble;
     fastening.SetName(newName);
     PropSound::PlayOpen(&fastening);
 }

@@ -18,6 +18,7 @@ public:
 
     static constexpr float kSwitchTurn = 30;  // degrees about z
     static constexpr float kSwitchTime = 0.5f;
+    static constexpr float kDropTumble = 2.5f;  // radians per second about the fastening's long axis
     static constexpr const char* kUsedLockName = "lockObj";
     static constexpr const char* kUsedPlankName = "axeCollected";
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -43,6 +44,10 @@ protected:
         for (const auto& e : engine.Scenes().LastErrors()) loadErrors += e + "\n";
         ASSERT_TRUE(loaded) << loadErrors;
         Frames(3);
+        // The checks below open doors and drawers by hand; the props' animators would hold them shut.
+        engine.Scenes().Active()->ForEachObject([](eng::GameObject& o) {
+            if (auto* animator = o.GetComponent<eng::Animator>()) animator->SetEnabled(false);
+        });
         eng::GameObject* player = eng::GameObject::Find("Player");
         ASSERT_NE(player, nullptr);
         start = player->transform().Position();
