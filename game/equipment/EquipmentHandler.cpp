@@ -150,6 +150,7 @@ void EquipmentHandler::InstantiateItem(const std::string& itemName) {
     }
     eng::GameObject* copy = eng::Instantiate(*original, &gameObject(), false);
     if (!copy) return;
+    copy->SetName(original->Name());  // one held item at a time: scripts find it by its own name
     EquipmentItem* item = copy->GetComponent<EquipmentItem>();
     m_CurrentItem.Reset(item);
     if (!item) {

@@ -117,8 +117,17 @@ void EquipmentSelection::UpdateDigits(float now) {
     const std::string& typed = eng::Input::InputString();
     int n = 0;
     const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), n);
-    if (error == std::errc() && end == typed.data() + typed.size() && !typed.empty())
+    if (!typed.empty() && error == std::errc() && end == typed.data() + typed.size()) {
         SelectItemByIndex(n - 1);
+    } else if (typed.empty()) {
+        // Scripted presses and some keyboards give the key without its text.
+        for (int digit = 1; digit <= 9; ++digit)
+            if (eng::Input::GetKeyDown(
+                    static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::Alpha1) + digit - 1))) {
+                SelectItemByIndex(digit - 1);
+                break;
+            }
+    }
     m_NextTimeCanSelect = now + m_SelectThreshold;
 }
 
