@@ -1,7 +1,7 @@
 #include "EquipmentFixture.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/input/InputFeed.h"
+#include "engine/scene/Instantiate.h"
 #include "game/equipment/EquipmentSelection.h"
 #include "game/items/ItemPickup.h"
 #include "game/items/ItemSlot.h"

@@ -19,6 +19,7 @@
 #include "game/items/ItemContainer.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/SaveableItem.h"
+#include "game/player/PlayerVitals.h"
 
 namespace Tavrin::equipment_test {
 
@@ -52,6 +53,8 @@ protected:
         eng::GameObject* o = eng::GameObject::Find("Player");
         ASSERT_NE(o, nullptr);
         QuietInput(*o);
+        // Health only changes when a test says so.
+        if (auto* vitals = o->GetComponent<PlayerVitals>()) vitals->m_HealthRegeneration.m_Enabled = false;
         player = o->GetComponent<Player>();
         manager = o->GetComponent<EquipmentManager>();
         ASSERT_TRUE(player && manager);
