@@ -14,6 +14,7 @@
 #include "game/core/DelayedSound.h"
 #include "game/core/Player.h"
 #include "game/core/SoundPlayer.h"
+#include "game/equipment/EquipmentAnimation.h"
 #include "game/equipment/EquipmentItem.h"
 #include "game/equipment/EquipmentManager.h"
 #include "game/equipment/FPItemDatabase.h"
@@ -158,6 +159,8 @@ void EquipmentHandler::InstantiateItem(const std::string& itemName) {
                           copy->Name());
         return;
     }
+    if (const EquipmentAnimation* animation = copy->GetComponent<EquipmentAnimation>())
+        animation->AssignAnimations(AnimController());
     for (FPEquipmentComponent* component : copy->GetComponents<FPEquipmentComponent>())
         component->Initialize(*this);
 }

@@ -66,6 +66,8 @@ void EquipmentItem::OnAimEnd() {
 
 void EquipmentItem::Wield(const std::shared_ptr<SaveableItem>& item) {
     if (eng::Animator* animator = Animator()) {
+        // The item put away before may have left its trigger behind, which would put this one away too.
+        animator->ResetTrigger("Unwield");
         animator->SetFloat("Wield Speed", m_BaseAnimation.EquipSpeed);
         animator->Play("Wield", -1, 0);
     }

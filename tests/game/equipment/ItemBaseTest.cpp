@@ -1,4 +1,6 @@
 #include "EquipmentFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorOverrideController.h"
 #include "engine/render/Camera.h"
 #include "game/core/Attempt.h"
 
@@ -93,6 +95,30 @@ TEST_F(EquipmentTest, AimingNeedsAnItemThatAims) {
     EXPECT_FLOAT_EQ(player->MovementSpeedFactor.Get(), 1);
     Seconds(1);
     EXPECT_FLOAT_EQ(manager->WorldCamera()->fieldOfView, 60);
+}
+
+}  // namespace
+}  // namespace Tavrin::equipment_test
+
+namespace Tavrin::equipment_test {
+namespace {
+
+// The arms play the held item's own clips: taking the pistol out plays the rig's Wield state with
+// the pistol's equip clip, then its idle.
+TEST_F(EquipmentTest, TheArmsPlayTheHeldItemsClips) {
+    eng::Animator* arms = handler->AnimController();
+    ASSERT_NE(arms, nullptr);
+    player->EquipItem.Try(Make("Pistol"), true);
+    Frames(2);
+    EXPECT_EQ(arms->GetCurrentStateName(), "Wield");
+    auto overrides = std::dynamic_pointer_cast<eng::AnimatorOverrideController>(arms->controller);
+    ASSERT_NE(overrides, nullptr);
+    EXPECT_EQ(overrides->Overrides().size(), 4u);
+    Seconds(1);
+    EXPECT_EQ(arms->GetCurrentStateName(), "Idle");
+    player->EquipItem.Try(nullptr, false);
+    Frames(2);
+    EXPECT_EQ(arms->GetCurrentStateName(), "Unwield");
 }
 
 }  // namespace
