@@ -1,7 +1,13 @@
 #include "EquipmentFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorOverrideController.h"
 #include "engine/render/Light.h"
+#include "engine/scene/Instantiate.h"
+#include "game/equipment/EquipmentAnimation.h"
 #include "game/equipment/Flashlight.h"
+#include "game/equipment/HealingItem.h"
 #include "game/equipment/LightEffect.h"
+#include "game/items/ItemSlot.h"
 
 namespace Tavrin::equipment_test {
 namespace {
@@ -120,6 +126,68 @@ TEST_F(EquipmentTest, TheFlashlightSwitchesItsBeam) {
     Seconds(0.4f);
     EXPECT_FALSE(beam->LightsEnabled()) << "faded out";
     EXPECT_EQ(light->intensity, 0);
+}
+
+}  // namespace
+}  // namespace Tavrin::equipment_test
+
+namespace Tavrin::equipment_test {
+namespace {
+
+// Bad heal data: a heal of 0 or an animation speed of 0 is warned about and the healing still ends
+// (a speed of 0 would otherwise wait for ever); a missing clip leaves the base clip in place.
+TEST_F(EquipmentTest, BadHealDataNeverLeavesTheHealingStuck) {
+    struct Case {
+        const char* what;
+        float speed;
+        float amount;
+        float healthAfter;
+    };
+    const Case cases[] = {
+        {"a heal amount of 0", 1, 0, 40},
+        {"a use animation speed of 0", 0, 30, 70},
+    };
+    for (const Case& c : cases) {
+        auto catalogue = std::make_shared<FPItemDatabase>();
+        catalogue->m_FPUnarmed.m_FPItemData = ObjectTemplate("templates/fp_unarmed.json");
+        FPItem entry;
+        entry.m_Name = "Medkit";
+        entry.m_FPItemData = ObjectTemplate("templates/fp_medkit.json");
+        catalogue->m_FPItems.push_back(entry);
+        FPItemDatabase::SetDefault(catalogue);
+        auto* healing = entry.m_FPItemData.Get()->GetComponent<HealingItem>();
+        ASSERT_NE(healing, nullptr);
+        const HealingSettings saved = healing->m_HealingSettings;
+        healing->m_HealingSettings.UseAnimSpeed = c.speed;
+        healing->m_HealingSettings.MinHealingAmount = c.amount;
+        healing->m_HealingSettings.MaxHealingAmount = c.amount;
+
+        Backpack()->Item(0)->SetItem(Make("Medkit"));
+        player->Health.Set(40);
+        EXPECT_TRUE(player->Healing.TryStart()) << c.what;
+        Seconds(3);
+        EXPECT_FALSE(player->Healing.Active()) << c.what;
+        EXPECT_FLOAT_EQ(player->Health.Get(), c.healthAfter) << c.what;
+        EXPECT_EQ(inventory->GetItemCount("Medkit"), 0) << c.what;
+        Seconds(1);
+        EXPECT_EQ(Held(), "FP Unarmed") << c.what;
+        healing->m_HealingSettings = saved;
+    }
+}
+
+TEST_F(EquipmentTest, AnOverrideWithAMissingClipKeepsTheBaseClip) {
+    EquipmentAnimation& animation = eng::CreateObject("Odd Item").AddComponent<EquipmentAnimation>();
+    animation.m_Clips.m_Controller = "animations/fp_arms.controller.json";
+    animation.m_Clips.m_Clips = {{"models/arms.glb#Unarmed_Idle", "models/arms.glb#NoSuchClip"},
+                                 {"models/arms.glb#Unarmed_Equip", "models/arms.glb#Pistol_Equip"}};
+    eng::Animator* arms = handler->AnimController();
+    ASSERT_NE(arms, nullptr);
+    animation.AssignAnimations(arms);
+    auto overrides = std::dynamic_pointer_cast<eng::AnimatorOverrideController>(arms->controller);
+    ASSERT_NE(overrides, nullptr);
+    EXPECT_EQ(overrides->Overrides().size(), 1u);
+    Frames(2);
+    EXPECT_FALSE(arms->GetCurrentStateName().empty());
 }
 
 }  // namespace
