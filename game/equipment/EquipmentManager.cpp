@@ -83,6 +83,20 @@ void EquipmentManager::Register(bool add) {
         p->Aim.RemoveStopListener({this, &EquipmentManager::OnStop_Aim});
         p->Reload.RemoveStopListener({this, &EquipmentManager::OnStop_Reload});
         p->ObjectInProximity.RemoveChangeListener({this, &EquipmentManager::OnChanged_IsCloseToAnObject});
+        // The hub outlives this component only when the component alone is destroyed; its requests
+        // are then refused instead of calling into a destroyed manager.
+        p->EquipItem.SetTryer({});
+        p->DestroyEquippedItem.SetTryer({});
+        p->SwapItems.SetTryer({});
+        p->ItemIsSwappable.SetTryer({});
+        p->ChangeFireMode.SetTryer({});
+        p->ChangeArms.SetTryer({});
+        p->UseOnce.SetTryer({});
+        p->UseContinuously.SetTryer({});
+        if (p->Aim.StartTryer() == Delegate<bool()>(this, &EquipmentManager::TryStart_Aim))
+            p->Aim.AddStartTryer({});
+        if (p->Reload.StartTryer() == Delegate<bool()>(this, &EquipmentManager::TryStart_Reload))
+            p->Reload.AddStartTryer({});
         return;
     }
     m_RegisteredPlayer.Reset(p);

@@ -39,6 +39,8 @@ void HealsManager::OnDestroy() {
     if (Tavrin::Player* p = m_RegisteredPlayer.get()) {
         p->Healing.RemoveStopListener({this, &HealsManager::OnStop_Healing});
         p->EquippedItem.RemoveChangeListener({this, &HealsManager::OnEquippedItemChanged});
+        if (p->Healing.StartTryer() == Delegate<bool()>(this, &HealsManager::TryStart_Healing))
+            p->Healing.AddStartTryer({});
     }
 }
 
