@@ -185,7 +185,8 @@ void Audio::Animate(float /*dt*/) {
     if (!m_Backend) return;  // nothing has played yet
     // Destroying a finished temporary object is deferred to the end of the frame, so the list
     // does not change under the loop.
-    for (AudioSource* s : std::vector<AudioSource*>(m_Sources)) {
+    m_AnimatedSources.assign(m_Sources.begin(), m_Sources.end());
+    for (AudioSource* s : m_AnimatedSources) {
         auto& shots = s->OneShotVoices();
         for (size_t i = 0; i < shots.size();) {
             if (m_Backend->IsPlaying(shots[i])) {

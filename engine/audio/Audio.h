@@ -79,6 +79,8 @@ private:
 
     std::unique_ptr<AudioBackend> m_Backend;
     std::vector<AudioSource*> m_Sources;
+    // The sources walked by one Animate, kept so that a steady frame allocates nothing.
+    std::vector<AudioSource*> m_AnimatedSources;
     std::vector<AudioListener*> m_Listeners;
     std::vector<AudioPlayRecord> m_Records;
     std::vector<OneShotScale> m_OneShotScales;

@@ -90,7 +90,9 @@ void PlayerInput_PC::OnUpdate() {
     if (eng::Input::GetButtonDown("ReloadEquipment")) player->Reload.TryStart();
     if (eng::Input::GetButton("Heal") && !eng::Input::GetButton("Aim")) player->Healing.TryStart();
     if (eng::Input::GetButtonDown("ChangeArms")) player->ChangeArms.Try();
-    (void)eng::Input::GetAxis("Mouse ScrollWheel");
+    // The wheel and the change-weapon button (the gamepad's right shoulder) both step the holster.
+    player->ScrollValue.Set(
+        eng::Input::GetButtonDown("ChangeWeapon") ? 1.0f : eng::Input::GetAxis("Mouse ScrollWheel"));
     if (eng::Input::GetKeyDown(eng::KeyCode::K))
         player->ChangeHealth.Try(HealthEventData(kKillDelta, nullptr));
 }
