@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/GpuSlot.h"
@@ -84,6 +85,23 @@ void SetBlend(BlendMode m) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+float SrgbToLinear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+// The player's brightness from the settings menu: a display gamma, 1 as authored.
+float Brightness() {
+    constexpr float kLeast = 0.5f, kMost = 2.0f;
+    const float b = Settings::GetFloat("brightness", 1.0f);
+    if (b >= kLeast && b <= kMost) return b;
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        Log::Warning("Settings: brightness {} is outside {}..{}; clamped", b, kLeast, kMost);
+    }
+    return std::isnan(b) ? 1.0f : std::clamp(b, kLeast, kMost);
+}
+
 struct PixelBox {
     int x, y, w, h;
 };
@@ -104,7 +122,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     if (!m_Context) return;
-    for (Program* p : {&m_Lit, &m_Dynamic, &m_Lines, &m_Overlay})
+    for (Program* p : {&m_Lit, &m_Depth, &m_Dynamic, &m_Lines, &m_Overlay})
         if (p->id) glDeleteProgram(p->id);
     for (unsigned* vao : {&m_DynamicVao, &m_LineVao, &m_OverlayVao})
         if (*vao) glDeleteVertexArrays(1, vao);
@@ -113,12 +131,15 @@ GlRenderer::~GlRenderer() {
     if (m_Fbo) glDeleteFramebuffers(1, &m_Fbo);
     if (m_ColorRb) glDeleteRenderbuffers(1, &m_ColorRb);
     if (m_DepthRb) glDeleteRenderbuffers(1, &m_DepthRb);
+    if (m_ShadowFbo) glDeleteFramebuffers(1, &m_ShadowFbo);
+    if (m_ShadowAtlas) glDeleteTextures(1, &m_ShadowAtlas);
     m_White.reset();
     if (Gpu::Context() == m_Context) Gpu::SetContext(0, nullptr);
 }
 
 bool GlRenderer::CompileCheck(bool es, std::string* error) {
     const char* pairs[][2] = {{GlShaders::kLitVertex, GlShaders::kLitFragment},
+                              {GlShaders::kLitVertex, GlShaders::kDepthFragment},
                               {GlShaders::kDynamicVertex, GlShaders::kDynamicFragment},
                               {GlShaders::kLineVertex, GlShaders::kLineFragment},
                               {GlShaders::kOverlayVertex, GlShaders::kOverlayFragment}};
@@ -132,7 +153,9 @@ bool GlRenderer::CompileCheck(bool es, std::string* error) {
 
 bool GlRenderer::Init(std::string* error) {
     m_Lit.id = Link(GlShaders::kLitVertex, GlShaders::kLitFragment, false, error);
-    m_Dynamic.id = m_Lit.id ? Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, false, error) : 0;
+    m_Depth.id = m_Lit.id ? Link(GlShaders::kLitVertex, GlShaders::kDepthFragment, false, error) : 0;
+    m_Dynamic.id =
+        m_Depth.id ? Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, false, error) : 0;
     m_Lines.id = m_Dynamic.id ? Link(GlShaders::kLineVertex, GlShaders::kLineFragment, false, error) : 0;
     m_Overlay.id =
         m_Lines.id ? Link(GlShaders::kOverlayVertex, GlShaders::kOverlayFragment, false, error) : 0;
@@ -164,6 +187,14 @@ bool GlRenderer::Init(std::string* error) {
     u.bones = m_Lit.Uniform("u_Bones");
     u.normalMap = m_Lit.Uniform("u_NormalMap");
     u.alphaCutoff = m_Lit.Uniform("u_AlphaCutoff");
+    u.tone = m_Lit.Uniform("u_Tone");
+    u.shadowAtlas = m_Lit.Uniform("u_ShadowAtlas");
+    u.lightShadow = m_Lit.Uniform("u_LightShadow");
+    u.shadowMatrix = m_Lit.Uniform("u_ShadowMatrix");
+    m_DepthU.model = m_Depth.Uniform("u_Model");
+    m_DepthU.viewProj = m_Depth.Uniform("u_ViewProj");
+    m_DepthU.skinned = m_Depth.Uniform("u_Skinned");
+    m_DepthU.bones = m_Depth.Uniform("u_Bones");
 
     auto makeVao = [](unsigned& vao, unsigned& vbo, std::initializer_list<int> sizes) {
         glGenVertexArrays(1, &vao);
@@ -186,7 +217,8 @@ bool GlRenderer::Init(std::string* error) {
     makeVao(m_LineVao, m_LineVbo, {3, 4});
     makeVao(m_OverlayVao, m_OverlayVbo, {2, 2, 4});
     m_White = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
-    glGetError();  // nothing here is fatal; drawing reports its own errors
+    EnsureShadowAtlas(1);  // the lit shader's shadow sampler always has a depth texture behind it
+    glGetError();          // nothing here is fatal; drawing reports its own errors
     return true;
 }
 
@@ -210,6 +242,106 @@ void GlRenderer::EnsureTarget(int width, int height) {
         Log::Error("GL: the off-screen target {}x{} is incomplete", width, height);
     m_TargetW = width;
     m_TargetH = height;
+}
+
+void GlRenderer::EnsureShadowAtlas(int size) {
+    if (m_ShadowAtlas && size == m_ShadowAtlasSize) return;
+    if (!m_ShadowAtlas) {
+        glGenTextures(1, &m_ShadowAtlas);
+        glGenFramebuffers(1, &m_ShadowFbo);
+    }
+    glBindTexture(GL_TEXTURE_2D, m_ShadowAtlas);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_ShadowAtlas, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("GL: the shadow atlas {}x{} is incomplete", size, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_ShadowAtlasSize = size;
+}
+
+void GlRenderer::UploadBones(const MeshDraw& d, int skinnedLocation, int bonesLocation) {
+    if (!d.bones || d.boneCount <= 0) {
+        glUniform1i(skinnedLocation, 0);
+        return;
+    }
+    const int count = std::min(d.boneCount, Skinning::kMaxBones);
+    m_BoneRows.resize(static_cast<size_t>(count) * 12);
+    for (int b = 0; b < count; ++b)
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                m_BoneRows[static_cast<size_t>(b * 12 + r * 4 + c)] = d.bones[b][c][r];
+    glUniform1i(skinnedLocation, 1);
+    glUniform4fv(bonesLocation, count * 3, m_BoneRows.data());
+}
+
+void GlRenderer::DrawShadowMaps(const FrameData& frame) {
+    if (frame.shadowCount <= 0 || frame.passCount <= 0) return;
+    const RenderSettings& s = frame.settings;
+    const int res = std::clamp(s.shadowResolution, 128, 1024);
+    m_ShadowGrid = s.maxShadowMaps > 1 ? 2 : 1;
+    EnsureShadowAtlas(res * m_ShadowGrid);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    glViewport(0, 0, m_ShadowAtlasSize, m_ShadowAtlasSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Both faces: thin doors and single planes must block light too; the offsets keep surfaces from
+    // shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(s.shadowSlopeBias, s.shadowDepthBias);
+    glUseProgram(m_Depth.id);
+    // Casters: what the main view draws that the light reaches (its light list holds the light).
+    const std::vector<MeshDraw>& draws = frame.passes[0].opaque;
+    for (int k = 0; k < frame.shadowCount; ++k) {
+        const ShadowView& v = frame.shadows[static_cast<size_t>(k)];
+        const int col = k % m_ShadowGrid, row = k / m_ShadowGrid;
+        glViewport(col * res, row * res, res, res);
+        glUniformMatrix4fv(m_DepthU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        // Clip space to this tile's texture coordinates and depth 0..1.
+        const float g = static_cast<float>(m_ShadowGrid);
+        Matrix4 tile(1);
+        tile[0][0] = 0.5f / g;
+        tile[1][1] = 0.5f / g;
+        tile[2][2] = 0.5f;
+        tile[3] =
+            Vector4((0.5f + static_cast<float>(col)) / g, (0.5f + static_cast<float>(row)) / g, 0.5f, 1);
+        const Matrix4 lookup = tile * v.viewProj;
+        std::memcpy(&m_ShadowMatrices[k * 16], &lookup[0][0], sizeof(float) * 16);
+        const Mesh* lastMesh = nullptr;
+        for (const MeshDraw& d : draws) {
+            if (d.material && d.material->blend != BlendMode::Opaque) continue;
+            if (std::find(d.lights.begin(), d.lights.begin() + d.lightCount, v.light) ==
+                d.lights.begin() + d.lightCount)
+                continue;
+            UploadBones(d, m_DepthU.skinned, m_DepthU.bones);
+            glUniformMatrix4fv(m_DepthU.model, 1, GL_FALSE, &d.model[0][0]);
+            if (d.mesh != lastMesh) {
+                BindMesh(*d.mesh);
+                lastMesh = d.mesh;
+            }
+            size_t offset = 0;
+            for (int sm = 0; sm < d.subMesh; ++sm) offset += d.mesh->subMeshes[sm].size();
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->subMeshes[d.subMesh].size()),
+                           GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset * 4));
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::BindTexture(const Texture* t) {
@@ -337,8 +469,10 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
         const Material& m = *d.material;
         if (&m != lastMaterial) {
             lastMaterial = &m;
-            glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform3f(u.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+            glUniform4f(u.color, SrgbToLinear(m.color.r), SrgbToLinear(m.color.g), SrgbToLinear(m.color.b),
+                        m.color.a);
+            glUniform3f(u.emission, SrgbToLinear(m.emissionColor.r), SrgbToLinear(m.emissionColor.g),
+                        SrgbToLinear(m.emissionColor.b));
             glUniform4f(u.tilingOffset, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
             glUniform1f(u.smoothness, Mathf::Clamp01(m.smoothness));
             glUniform1i(u.flags, (m.worldMapping ? 1 : 0) | (m.unlit ? 2 : 0) | (m.normalMap ? 4 : 0));
@@ -359,7 +493,8 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
             !std::equal(d.lights.begin(), d.lights.begin() + d.lightCount, lastLights.begin())) {
             lastLightCount = d.lightCount;
             lastLights = d.lights;
-            float pos[4 * kMaxLightsPerDraw], dir[4 * kMaxLightsPerDraw], col[4 * kMaxLightsPerDraw];
+            float pos[4 * kMaxLightsPerDraw], dir[4 * kMaxLightsPerDraw], col[4 * kMaxLightsPerDraw],
+                shadow[4 * kMaxLightsPerDraw];
             for (int i = 0; i < d.lightCount; ++i) {
                 const FrameLight& l = frame.lights[d.lights[i]];
                 const bool spot = l.type == 0;
@@ -371,26 +506,22 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
                 dir[i * 4 + 3] = spot ? l.cosOuter : -2.0f;
                 col[i * 4 + 0] = l.color.x, col[i * 4 + 1] = l.color.y, col[i * 4 + 2] = l.color.z;
                 col[i * 4 + 3] = l.range;
+                const bool shadowed = l.shadow >= 0 && l.shadow < frame.shadowCount;
+                shadow[i * 4 + 0] = shadowed ? static_cast<float>(l.shadow) : -1.0f;
+                shadow[i * 4 + 1] =
+                    shadowed ? frame.settings.shadowNormalOffset * frame.shadows[l.shadow].texelPerMetre : 0;
+                shadow[i * 4 + 2] = 1.0f / static_cast<float>(std::max(1, m_ShadowAtlasSize));
+                shadow[i * 4 + 3] = 0;
             }
             glUniform1i(u.lightCount, d.lightCount);
             if (d.lightCount > 0) {
                 glUniform4fv(u.lightPos, d.lightCount, pos);
                 glUniform4fv(u.lightDir, d.lightCount, dir);
                 glUniform4fv(u.lightColor, d.lightCount, col);
+                glUniform4fv(u.lightShadow, d.lightCount, shadow);
             }
         }
-        if (d.bones && d.boneCount > 0) {
-            const int count = std::min(d.boneCount, Skinning::kMaxBones);
-            m_BoneRows.resize(static_cast<size_t>(count) * 12);
-            for (int b = 0; b < count; ++b)
-                for (int r = 0; r < 3; ++r)
-                    for (int c = 0; c < 4; ++c)
-                        m_BoneRows[static_cast<size_t>(b * 12 + r * 4 + c)] = d.bones[b][c][r];
-            glUniform1i(u.skinned, 1);
-            glUniform4fv(u.bones, count * 3, m_BoneRows.data());
-        } else {
-            glUniform1i(u.skinned, 0);
-        }
+        UploadBones(d, u.skinned, u.bones);
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &d.model[0][0]);
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
@@ -433,10 +564,18 @@ void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& c
     const auto& u = m_LitU;
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(u.cameraPos, pass.position.x, pass.position.y, pass.position.z);
-    glUniform3f(u.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform3f(u.ambient, SrgbToLinear(frame.ambient.r), SrgbToLinear(frame.ambient.g),
+                SrgbToLinear(frame.ambient.b));
     glUniform1i(u.texture, 0);
     glUniform1i(u.normalMap, 1);
+    glUniform1i(u.shadowAtlas, 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, m_ShadowAtlas);
     glActiveTexture(GL_TEXTURE0);
+    if (frame.shadowCount > 0)
+        glUniformMatrix4fv(u.shadowMatrix, frame.shadowCount, GL_FALSE, m_ShadowMatrices);
+    const RenderSettings& rs = frame.settings;
+    glUniform4f(u.tone, rs.exposure, static_cast<float>(rs.toneMapping), rs.whitePoint, 1.0f / Brightness());
     if (frame.directional >= 0) {
         const FrameLight& d = frame.lights[frame.directional];
         glUniform3f(u.dirLightDir, d.direction.x, d.direction.y, d.direction.z);
@@ -535,6 +674,7 @@ void GlRenderer::DrawOverlay(const FrameData& frame, int width, int height, int&
 }
 
 int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
+    DrawShadowMaps(frame);
     EnsureTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
     glViewport(0, 0, m_TargetW, m_TargetH);

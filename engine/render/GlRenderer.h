@@ -49,13 +49,23 @@ private:
     bool BindMesh(const Mesh& mesh);
     void DrawOverlay(const FrameData& frame, int width, int height, int& calls);
     void SetFog(const Program& p, const FrameData& frame);
+    void DrawShadowMaps(const FrameData& frame);
+    void EnsureShadowAtlas(int size);
+    void UploadBones(const MeshDraw& d, int skinnedLocation, int bonesLocation);
 
-    Program m_Lit, m_Dynamic, m_Lines, m_Overlay;
+    Program m_Lit, m_Depth, m_Dynamic, m_Lines, m_Overlay;
     struct LitUniforms {
         int model, viewProj, normalMatrix, texture, color, emission, tilingOffset, smoothness, flags, ambient,
             cameraPos, lightCount, lightPos, lightDir, lightColor, dirLightDir, dirLightColor, fog, fogColor,
-            skinned, bones, normalMap, alphaCutoff;
+            skinned, bones, normalMap, alphaCutoff, tone, shadowAtlas, lightShadow, shadowMatrix;
     } m_LitU{};
+    struct DepthUniforms {
+        int model, viewProj, skinned, bones;
+    } m_DepthU{};
+    unsigned m_ShadowFbo = 0, m_ShadowAtlas = 0;
+    int m_ShadowAtlasSize = 0;
+    int m_ShadowGrid = 1;
+    float m_ShadowMatrices[16 * 4] = {};
     unsigned m_DynamicVao = 0, m_DynamicVbo = 0;
     unsigned m_LineVao = 0, m_LineVbo = 0;
     unsigned m_OverlayVao = 0, m_OverlayVbo = 0;

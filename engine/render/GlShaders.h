@@ -9,6 +9,7 @@ std::string Source(const char* body, bool es);
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+extern const char* const kDepthFragment;  // with kLitVertex: shadow maps
 extern const char* const kDynamicVertex;
 extern const char* const kDynamicFragment;
 extern const char* const kLineVertex;
