@@ -122,9 +122,9 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     if (!m_Context) return;
-    for (Program* p : {&m_Lit, &m_Depth, &m_Dynamic, &m_Lines, &m_Overlay})
+    for (Program* p : {&m_Lit, &m_Depth, &m_Dynamic, &m_Lines, &m_Overlay, &m_Post})
         if (p->id) glDeleteProgram(p->id);
-    for (unsigned* vao : {&m_DynamicVao, &m_LineVao, &m_OverlayVao})
+    for (unsigned* vao : {&m_DynamicVao, &m_LineVao, &m_OverlayVao, &m_PostVao})
         if (*vao) glDeleteVertexArrays(1, vao);
     for (unsigned* vbo : {&m_DynamicVbo, &m_LineVbo, &m_OverlayVbo})
         if (*vbo) glDeleteBuffers(1, vbo);
@@ -132,6 +132,8 @@ GlRenderer::~GlRenderer() {
     if (m_ColorRb) glDeleteRenderbuffers(1, &m_ColorRb);
     if (m_DepthRb) glDeleteRenderbuffers(1, &m_DepthRb);
     if (m_ShadowFbo) glDeleteFramebuffers(1, &m_ShadowFbo);
+    if (m_SceneFbo) glDeleteFramebuffers(1, &m_SceneFbo);
+    if (m_SceneTex) glDeleteTextures(1, &m_SceneTex);
     if (m_ShadowAtlas) glDeleteTextures(1, &m_ShadowAtlas);
     m_White.reset();
     if (Gpu::Context() == m_Context) Gpu::SetContext(0, nullptr);
@@ -142,7 +144,8 @@ bool GlRenderer::CompileCheck(bool es, std::string* error) {
                               {GlShaders::kLitVertex, GlShaders::kDepthFragment},
                               {GlShaders::kDynamicVertex, GlShaders::kDynamicFragment},
                               {GlShaders::kLineVertex, GlShaders::kLineFragment},
-                              {GlShaders::kOverlayVertex, GlShaders::kOverlayFragment}};
+                              {GlShaders::kOverlayVertex, GlShaders::kOverlayFragment},
+                              {GlShaders::kPostVertex, GlShaders::kPostFragment}};
     for (auto& pr : pairs) {
         const unsigned p = Link(pr[0], pr[1], es, error);
         if (!p) return false;
@@ -159,9 +162,13 @@ bool GlRenderer::Init(std::string* error) {
     m_Lines.id = m_Dynamic.id ? Link(GlShaders::kLineVertex, GlShaders::kLineFragment, false, error) : 0;
     m_Overlay.id =
         m_Lines.id ? Link(GlShaders::kOverlayVertex, GlShaders::kOverlayFragment, false, error) : 0;
+    m_Post.id = m_Overlay.id ? Link(GlShaders::kPostVertex, GlShaders::kPostFragment, false, error) : 0;
     m_Context = ++g_ContextCounter;
     Gpu::SetContext(m_Context, &ReleaseSlot);
-    if (!m_Overlay.id) return false;
+    if (!m_Post.id) return false;
+    m_PostU = {m_Post.Uniform("u_Scene"),    m_Post.Uniform("u_Texel"), m_Post.Uniform("u_Effects"),
+               m_Post.Uniform("u_Vignette"), m_Post.Uniform("u_Grain"), m_Post.Uniform("u_Time")};
+    glGenVertexArrays(1, &m_PostVao);
 
     auto& u = m_LitU;
     u.model = m_Lit.Uniform("u_Model");
@@ -230,7 +237,15 @@ void GlRenderer::EnsureTarget(int width, int height) {
         glGenFramebuffers(1, &m_Fbo);
         glGenRenderbuffers(1, &m_ColorRb);
         glGenRenderbuffers(1, &m_DepthRb);
+        glGenFramebuffers(1, &m_SceneFbo);
+        glGenTextures(1, &m_SceneTex);
     }
+    glBindTexture(GL_TEXTURE_2D, m_SceneTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, m_ColorRb);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, m_DepthRb);
@@ -240,6 +255,12 @@ void GlRenderer::EnsureTarget(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthRb);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("GL: the off-screen target {}x{} is incomplete", width, height);
+    // The scene's own target shares the depth buffer.
+    glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_SceneTex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("GL: the scene target {}x{} is incomplete", width, height);
     m_TargetW = width;
     m_TargetH = height;
 }
@@ -673,10 +694,34 @@ void GlRenderer::DrawOverlay(const FrameData& frame, int width, int height, int&
     glBindVertexArray(0);
 }
 
+void GlRenderer::DrawPost(int effects, const RenderSettings& settings) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    glViewport(0, 0, m_TargetW, m_TargetH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(m_Post.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_SceneTex);
+    glUniform1i(m_PostU.scene, 0);
+    glUniform2f(m_PostU.texel, 1.0f / static_cast<float>(m_TargetW), 1.0f / static_cast<float>(m_TargetH));
+    glUniform1i(m_PostU.effects, effects);
+    glUniform1f(m_PostU.vignette, settings.vignette);
+    glUniform1f(m_PostU.grain, settings.filmGrain);
+    glUniform1f(m_PostU.time, static_cast<float>(m_FrameCounter % 1000) / 60.0f);
+    glBindVertexArray(m_PostVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
 int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
+    ++m_FrameCounter;
     DrawShadowMaps(frame);
     EnsureTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    const int quality = std::clamp(Settings::GetInt("quality", static_cast<int>(RenderQuality::High)), 0, 2);
+    const int effects = PostEffectsFor(static_cast<RenderQuality>(quality), frame.settings);
+    glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : m_Fbo);
     glViewport(0, 0, m_TargetW, m_TargetH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -684,6 +729,7 @@ int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     int calls = 0;
     for (int i = 0; i < frame.passCount; ++i) DrawPass(frame, frame.passes[i], calls);
+    if (effects) DrawPost(effects, frame.settings);
     DrawOverlay(frame, m_TargetW, m_TargetH, calls);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {

@@ -286,6 +286,72 @@ uniform sampler2D u_Texture;
 void main() { o_Color = texture(u_Texture, v_Uv) * v_Color; }
 )";
 
+// One triangle over the whole target; the post pass needs no vertex buffer.
+const char* const kPostVertex = R"(
+out vec2 v_Uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_Uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The finished picture (sRGB) to the screen: edge smoothing, vignette and film grain, each off when
+// its flag bit (1, 2, 4) is clear.
+const char* const kPostFragment = R"(
+in vec2 v_Uv;
+out vec4 o_Color;
+uniform sampler2D u_Scene;
+uniform vec2 u_Texel;
+uniform int u_Effects;
+uniform float u_Vignette;
+uniform float u_Grain;
+uniform float u_Time;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+// Blends across an edge along its direction, found from the four diagonal neighbours.
+vec3 SmoothEdges(vec2 uv) {
+    vec3 m = texture(u_Scene, uv).rgb;
+    float nw = Luma(texture(u_Scene, uv + vec2(-1.0, -1.0) * u_Texel).rgb);
+    float ne = Luma(texture(u_Scene, uv + vec2(1.0, -1.0) * u_Texel).rgb);
+    float sw = Luma(texture(u_Scene, uv + vec2(-1.0, 1.0) * u_Texel).rgb);
+    float se = Luma(texture(u_Scene, uv + vec2(1.0, 1.0) * u_Texel).rgb);
+    float lm = Luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.0312, hi * 0.125)) return m;  // flat: nothing to smooth
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_Texel;
+    vec3 a = 0.5 * (texture(u_Scene, uv - dir / 6.0).rgb + texture(u_Scene, uv + dir / 6.0).rgb);
+    vec3 b = 0.5 * a + 0.25 * (texture(u_Scene, uv - dir * 0.5).rgb + texture(u_Scene, uv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    return lb < lo || lb > hi ? a : b;
+}
+
+float Hash(vec2 p) {
+    p = fract(p * vec2(443.897, 441.423));
+    p += dot(p, p.yx + 19.19);
+    return fract((p.x + p.y) * p.x);
+}
+
+void main() {
+    vec3 c = (u_Effects & 1) != 0 ? SmoothEdges(v_Uv) : texture(u_Scene, v_Uv).rgb;
+    if ((u_Effects & 2) != 0) {
+        vec2 d = v_Uv - 0.5;
+        c *= 1.0 - u_Vignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);
+    }
+    if ((u_Effects & 4) != 0) {
+        // Stronger in the dark, where film shows it most; a new pattern each frame.
+        float n = Hash(gl_FragCoord.xy + fract(u_Time * 7.31) * 911.0) - 0.5;
+        c += n * u_Grain * (1.0 - 0.6 * Luma(c));
+    }
+    o_Color = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
 #undef GLOAM_FOG
 #undef GLOAM_TONE
 

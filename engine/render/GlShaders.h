@@ -14,6 +14,8 @@ extern const char* const kDynamicVertex;
 extern const char* const kDynamicFragment;
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;
+extern const char* const kPostVertex;
+extern const char* const kPostFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 

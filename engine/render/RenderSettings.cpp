@@ -23,6 +23,9 @@ void RenderSettings::Describe(TypeBuilder<RenderSettings>& d) {
     d.Field("shadowDepthBias", &RenderSettings::shadowDepthBias);
     d.Field("shadowSlopeBias", &RenderSettings::shadowSlopeBias);
     d.Field("shadowNormalOffset", &RenderSettings::shadowNormalOffset);
+    d.Field("antiAliasing", &RenderSettings::antiAliasing);
+    d.Field("vignette", &RenderSettings::vignette);
+    d.Field("filmGrain", &RenderSettings::filmGrain);
 }
 
 }  // namespace eng
@@ -49,6 +52,17 @@ void RenderSettings::Validate(std::string_view where) {
     Clamp(where, "shadowDepthBias", shadowDepthBias, 0.0f, 100.0f);
     Clamp(where, "shadowSlopeBias", shadowSlopeBias, 0.0f, 100.0f);
     Clamp(where, "shadowNormalOffset", shadowNormalOffset, 0.0f, 20.0f);
+    Clamp(where, "vignette", vignette, 0.0f, 1.0f);
+    Clamp(where, "filmGrain", filmGrain, 0.0f, 0.5f);
+}
+
+int PostEffectsFor(RenderQuality q, const RenderSettings& s) {
+    if (q == RenderQuality::Low) return 0;
+    int bits = 0;
+    if (q == RenderQuality::High && s.antiAliasing) bits |= 1;
+    if (s.vignette > 0) bits |= 2;
+    if (s.filmGrain > 0) bits |= 4;
+    return bits;
 }
 
 }  // namespace eng

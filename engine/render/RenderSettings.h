@@ -48,6 +48,16 @@ struct RenderSettings {
     float shadowDepthBias = 2;        // depth offset while drawing the map, in the GPU's depth units
     float shadowSlopeBias = 2;        // that offset times the surface's depth slope
     float shadowNormalOffset = 1.5f;  // receivers are looked up this many map texels off their surface
+
+    // Post-processing, each off at 0 / false; the player's "quality" setting may switch them off too.
+    bool antiAliasing = true;  // edge smoothing (FXAA-like)
+    float vignette = 0.35f;    // how much the corners darken
+    float filmGrain = 0.04f;   // grain amplitude, strongest in the dark
 };
+
+// The player's graphics quality ("quality" in the settings store): which post effects run.
+enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
+// Post effect bits for a quality: low none, medium vignette and grain, high also anti-aliasing.
+int PostEffectsFor(RenderQuality q, const RenderSettings& s);
 
 }  // namespace eng
