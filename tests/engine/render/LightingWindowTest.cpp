@@ -44,6 +44,22 @@ struct Shot {
         return m;
     }
     float MeanAll() const { return Mean(w / 2, h / 2, std::max(w, h)); }
+    // Spread of brightness between neighbouring pixels in a square: noise shows here.
+    float Roughness(int cx, int cy, int r) const {
+        double sum = 0;
+        int n = 0;
+        for (int y = cy - r; y <= cy + r; ++y)
+            for (int x = cx - r; x < cx + r; ++x, ++n) sum += std::abs(Luma(x + 1, y) - Luma(x, y));
+        return static_cast<float>(sum / n);
+    }
+    // Pixels along a band that are neither near black nor near the lit side: a smoothed edge has them.
+    int Between(int x0, int y0, int x1, int y1, float lo, float hi) const {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (Luma(x, y) > lo && Luma(x, y) < hi) ++n;
+        return n;
+    }
 };
 
 class LightingWindowTest : public ::testing::Test {
@@ -62,9 +78,11 @@ protected:
         camera->backgroundColor = {0, 0, 0, 1};
         Render().Settings() = eng::RenderSettings{};
         Render().Settings().ambientColor = {0.1f, 0.1f, 0.1f, 1};
+        Render().Settings().filmGrain = 0;  // noise would blur the small differences measured here
     }
     void TearDown() override {
         eng::Settings::DeleteKey("brightness");
+        eng::Settings::DeleteKey("quality");
         if (m_Backend) m_Backend->Close();
     }
     eng::RenderSystem& Render() { return engine.GetSubsystem<eng::RenderSystem>(); }
@@ -89,7 +107,7 @@ protected:
         return l;
     }
     // The back wall, front face at z = 3.9, filling the view.
-    void Wall() { Box("Wall", {0, 1.5f, 4}, {12, 8, 0.2f}); }
+    void Wall() { Box("Wall", {0, 1.5f, 4}, {30, 20, 0.2f}); }
     Shot Take(const char* name) {
         for (int i = 0; i < 2; ++i) {
             m_Backend->PumpEvents();
@@ -211,6 +229,65 @@ TEST_F(LightingWindowTest, ShutDoorShadowsTheGhostBehindIt) {
     // With no shadow maps allowed the light goes through again.
     Render().Settings().maxShadowMaps = 0;
     EXPECT_GT(Take("gloamwick-door-no-maps.png").Mean(gx, gy, 4), open * 0.8f);
+}
+
+// Each post effect shows where it should and only when on; the quality setting picks the set. The
+// picture: a flat lit wall with a tilted dark box in front, its edges stepped without smoothing.
+TEST_F(LightingWindowTest, PostEffectsFollowTheirSwitchesAndTheQuality) {
+    Render().Settings().ambientColor = {0.6f, 0.6f, 0.6f, 1};
+    Wall();
+    eng::GameObject& bar = Box("Bar", {0, 1.5f, 3}, {0.6f, 6, 0.2f});
+    bar.transform().SetEulerAngles({0, 0, 25});
+    bar.GetComponent<eng::MeshRenderer>()->SharedMaterial()->color = {0, 0, 0, 1};
+    struct Case {
+        const char* what;
+        int quality;
+        bool antiAliasing;
+        float vignette, grain;
+        bool smooth, darkCorners, grainy;
+    };
+    const Case cases[] = {
+        {"all off", 2, false, 0, 0, false, false, false},
+        {"high: everything", 2, true, 0.5f, 0.08f, true, true, true},
+        {"anti-aliasing alone", 2, true, 0, 0, true, false, false},
+        {"vignette alone", 2, false, 0.5f, 0, false, true, false},
+        {"grain alone", 2, false, 0, 0.08f, false, false, true},
+        {"medium: no anti-aliasing", 1, true, 0.5f, 0.08f, false, true, true},
+        {"low: nothing", 0, true, 0.5f, 0.08f, false, false, false},
+    };
+    const Shot plain = [&] {
+        Render().Settings().antiAliasing = false;
+        Render().Settings().vignette = 0;
+        Render().Settings().filmGrain = 0;
+        return Take("gloamwick-post-plain.png");
+    }();
+    const int cx = plain.w / 2, cy = plain.h / 2;
+    const float plainRough = plain.Roughness(cx + 300, cy, 20);
+    // The bar's right edge crosses this band (x from the centre, at mid height).
+    const int plainBetween =
+        plain.Between(cx, cy - 40, cx + 200, cy + 40, 30, plain.Mean(cx + 300, cy, 4) - 30);
+    for (const Case& c : cases) {
+        eng::Settings::SetInt("quality", c.quality);
+        Render().Settings().antiAliasing = c.antiAliasing;
+        Render().Settings().vignette = c.vignette;
+        Render().Settings().filmGrain = c.grain;
+        const Shot s = Take("gloamwick-post.png");
+        const float centre = s.Mean(cx + 300, cy, 4), corner = s.Mean(20, 20, 10);
+        const float between = static_cast<float>(s.Between(cx, cy - 40, cx + 200, cy + 40, 30, centre - 30));
+        const float rough = s.Roughness(cx + 300, cy, 20);
+        if (c.darkCorners)
+            EXPECT_LT(corner, centre * 0.8f) << c.what;
+        else
+            EXPECT_GT(corner, centre * 0.9f) << c.what;
+        if (c.grainy)
+            EXPECT_GT(rough, plainRough + 1) << c.what;
+        else
+            EXPECT_LT(rough, plainRough + 0.3f) << c.what;
+        if (c.smooth)
+            EXPECT_GT(between, plainBetween * 1.5f + 10) << c.what;
+        else if (!c.grainy)
+            EXPECT_LT(between, plainBetween * 1.2f + 5) << c.what;
+    }
 }
 
 }  // namespace
