@@ -224,8 +224,8 @@ bool GlRenderer::Init(std::string* error) {
     makeVao(m_LineVao, m_LineVbo, {3, 4});
     makeVao(m_OverlayVao, m_OverlayVbo, {2, 2, 4});
     m_White = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
-    EnsureShadowAtlas(1);  // the lit shader's shadow sampler always has a depth texture behind it
-    glGetError();          // nothing here is fatal; drawing reports its own errors
+    EnsureShadowAtlas(1, 1);  // the lit shader's shadow sampler always has a depth texture behind it
+    glGetError();             // nothing here is fatal; drawing reports its own errors
     return true;
 }
 
@@ -265,15 +265,15 @@ void GlRenderer::EnsureTarget(int width, int height) {
     m_TargetH = height;
 }
 
-void GlRenderer::EnsureShadowAtlas(int size) {
-    if (m_ShadowAtlas && size == m_ShadowAtlasSize) return;
+void GlRenderer::EnsureShadowAtlas(int width, int height) {
+    if (m_ShadowAtlas && width == m_ShadowAtlasW && height == m_ShadowAtlasH) return;
     if (!m_ShadowAtlas) {
         glGenTextures(1, &m_ShadowAtlas);
         glGenFramebuffers(1, &m_ShadowFbo);
     }
     glBindTexture(GL_TEXTURE_2D, m_ShadowAtlas);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -286,9 +286,10 @@ void GlRenderer::EnsureShadowAtlas(int size) {
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("GL: the shadow atlas {}x{} is incomplete", size, size);
+        Log::Error("GL: the shadow atlas {}x{} is incomplete", width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    m_ShadowAtlasSize = size;
+    m_ShadowAtlasW = width;
+    m_ShadowAtlasH = height;
 }
 
 void GlRenderer::UploadBones(const MeshDraw& d, int skinnedLocation, int bonesLocation) {
@@ -310,10 +311,11 @@ void GlRenderer::DrawShadowMaps(const FrameData& frame) {
     if (frame.shadowCount <= 0 || frame.passCount <= 0) return;
     const RenderSettings& s = frame.settings;
     const int res = std::clamp(s.shadowResolution, 128, 1024);
-    m_ShadowGrid = s.maxShadowMaps > 1 ? 2 : 1;
-    EnsureShadowAtlas(res * m_ShadowGrid);
+    // One map, two side by side, or two by two: no bigger than the allowed count needs.
+    const int cols = s.maxShadowMaps > 1 ? 2 : 1, rows = s.maxShadowMaps > 2 ? 2 : 1;
+    EnsureShadowAtlas(res * cols, res * rows);
     glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
-    glViewport(0, 0, m_ShadowAtlasSize, m_ShadowAtlasSize);
+    glViewport(0, 0, m_ShadowAtlasW, m_ShadowAtlasH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -330,17 +332,17 @@ void GlRenderer::DrawShadowMaps(const FrameData& frame) {
     const std::vector<MeshDraw>& draws = frame.passes[0].opaque;
     for (int k = 0; k < frame.shadowCount; ++k) {
         const ShadowView& v = frame.shadows[static_cast<size_t>(k)];
-        const int col = k % m_ShadowGrid, row = k / m_ShadowGrid;
+        const int col = k % cols, row = k / cols;
         glViewport(col * res, row * res, res, res);
         glUniformMatrix4fv(m_DepthU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
         // Clip space to this tile's texture coordinates and depth 0..1.
-        const float g = static_cast<float>(m_ShadowGrid);
+        const float cw = static_cast<float>(cols), rh = static_cast<float>(rows);
         Matrix4 tile(1);
-        tile[0][0] = 0.5f / g;
-        tile[1][1] = 0.5f / g;
+        tile[0][0] = 0.5f / cw;
+        tile[1][1] = 0.5f / rh;
         tile[2][2] = 0.5f;
         tile[3] =
-            Vector4((0.5f + static_cast<float>(col)) / g, (0.5f + static_cast<float>(row)) / g, 0.5f, 1);
+            Vector4((0.5f + static_cast<float>(col)) / cw, (0.5f + static_cast<float>(row)) / rh, 0.5f, 1);
         const Matrix4 lookup = tile * v.viewProj;
         std::memcpy(&m_ShadowMatrices[k * 16], &lookup[0][0], sizeof(float) * 16);
         const Mesh* lastMesh = nullptr;
@@ -531,8 +533,8 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
                 shadow[i * 4 + 0] = shadowed ? static_cast<float>(l.shadow) : -1.0f;
                 shadow[i * 4 + 1] =
                     shadowed ? frame.settings.shadowNormalOffset * frame.shadows[l.shadow].texelPerMetre : 0;
-                shadow[i * 4 + 2] = 1.0f / static_cast<float>(std::max(1, m_ShadowAtlasSize));
-                shadow[i * 4 + 3] = 0;
+                shadow[i * 4 + 2] = 1.0f / static_cast<float>(std::max(1, m_ShadowAtlasW));
+                shadow[i * 4 + 3] = 1.0f / static_cast<float>(std::max(1, m_ShadowAtlasH));
             }
             glUniform1i(u.lightCount, d.lightCount);
             if (d.lightCount > 0) {

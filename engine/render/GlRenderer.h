@@ -51,7 +51,7 @@ private:
     void DrawOverlay(const FrameData& frame, int width, int height, int& calls);
     void SetFog(const Program& p, const FrameData& frame);
     void DrawShadowMaps(const FrameData& frame);
-    void EnsureShadowAtlas(int size);
+    void EnsureShadowAtlas(int width, int height);
     void UploadBones(const MeshDraw& d, int skinnedLocation, int bonesLocation);
 
     void DrawPost(int effects, const RenderSettings& settings);
@@ -66,8 +66,7 @@ private:
         int model, viewProj, skinned, bones;
     } m_DepthU{};
     unsigned m_ShadowFbo = 0, m_ShadowAtlas = 0;
-    int m_ShadowAtlasSize = 0;
-    int m_ShadowGrid = 1;
+    int m_ShadowAtlasW = 0, m_ShadowAtlasH = 0;
     float m_ShadowMatrices[16 * 4] = {};
     unsigned m_DynamicVao = 0, m_DynamicVbo = 0;
     unsigned m_LineVao = 0, m_LineVbo = 0;

@@ -111,7 +111,7 @@ uniform int u_LightCount;
 uniform vec4 u_LightPos[8];    // position, cos of the inner cone
 uniform vec4 u_LightDir[8];    // direction, cos of the outer cone (below -1: a point light)
 uniform vec4 u_LightColor[8];  // linear colour times intensity, range
-// Shadow map slot (below 0: none), normal offset per metre from the light, atlas texel size.
+// Shadow map slot (below 0: none), normal offset per metre from the light, atlas texel size (x, y).
 uniform vec4 u_LightShadow[8];
 uniform mat4 u_ShadowMatrix[4];  // world to atlas coordinates and depth
 uniform vec3 u_DirLightDir;
@@ -144,7 +144,7 @@ float Shadow(int slot, vec3 n, float dist, vec4 info) {
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
-            sum += texture(u_ShadowAtlas, vec3(c.xy + vec2(float(x), float(y)) * info.z, c.z));
+            sum += texture(u_ShadowAtlas, vec3(c.xy + vec2(float(x), float(y)) * info.zw, c.z));
     return sum / 9.0;
 }
 

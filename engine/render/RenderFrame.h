@@ -29,7 +29,7 @@ struct FrameLight {
     int shadow = -1;            // index into FrameData::shadows when it has one this frame
 };
 
-constexpr int kMaxShadowMaps = 4;  // the atlas is two by two maps
+constexpr int kMaxShadowMaps = 4;  // the atlas holds at most two by two maps
 
 // A spot light's shadow map: what the light sees, drawn into one tile of the shadow atlas.
 struct ShadowView {

@@ -225,6 +225,11 @@ TEST_F(LightingWindowTest, ShutDoorShadowsTheGhostBehindIt) {
     EXPECT_GT(through, open * 0.8f) << "without shadows nothing blocks it";
     EXPECT_LT(shut, open * 0.25f) << "the shut door shadows the ghost";
     EXPECT_EQ(Render().LastFrameData().shadowCount, 1);
+    // The atlas is laid out for the allowed count (one, a row of two, two by two): the map is found in each.
+    for (int maps : {1, 4}) {
+        Render().Settings().maxShadowMaps = maps;
+        EXPECT_LT(Take("gloamwick-door-shut.png").Mean(gx, gy, 4), open * 0.25f) << maps << " maps allowed";
+    }
 
     // With no shadow maps allowed the light goes through again.
     Render().Settings().maxShadowMaps = 0;
