@@ -18,6 +18,8 @@ struct RenderSettings;
 
 // The GL 3.3 core backend: draws frames into an off-screen target the size of the window, which
 // Present() copies to the window and Screenshot reads back. Needs a current GL context.
+// Per frame: the shadowed spot lights' maps into one depth atlas, the scene lit in linear and tone
+// mapped to sRGB, the post effects the quality allows, then the interface on top.
 class GlRenderer {
 public:
     GlRenderer();

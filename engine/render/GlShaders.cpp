@@ -201,7 +201,8 @@ void main() {
             diffuse += c * ndl;
             spec += c * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
         }
-        shown = LinearToSrgb(ToneMap(base.rgb * diffuse + spec * specStrength + u_Emission));
+        // Emission is a colour picked for the screen: added after the tone curve, white stays white.
+        shown = LinearToSrgb(ToneMap(base.rgb * diffuse + spec * specStrength) + u_Emission);
     }
     // Fog is mixed as seen: its colour is what shows where the fog is thick.
     o_Color = vec4(mix(u_FogColor, shown, FogFactor(dist)), base.a);
