@@ -2,6 +2,9 @@
 // checked on pixels of small rooms built in code.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -20,6 +23,13 @@
 #include "engine/scene/SceneManager.h"
 
 namespace {
+
+// Keeps the GL driver loaded to the end so the leak checker can name (and suppress) its frames.
+int PinLoaded(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
+    return 0;
+}
 
 struct Shot {
     int w = 0, h = 0;
@@ -70,6 +80,7 @@ protected:
         ASSERT_TRUE(m_Backend) << "no desktop backend registered";
         std::string error;
         ASSERT_TRUE(m_Backend->Open({}, &error)) << error;
+        dl_iterate_phdr(&PinLoaded, nullptr);
         engine.Scenes().CreateEmpty("Lighting");
         eng::GameObject& cam = eng::CreateObject("Camera");
         cam.SetTag("MainCamera");
