@@ -123,6 +123,32 @@ void BM_GlFrame_Empty(benchmark::State& state) {
 void BM_GlFrame_Sandbox(benchmark::State& state) {
     GlFrames(state, "gl_sandbox", [](eng::Engine& e) { e.Scenes().Load("Sandbox"); });
 }
+// The game's test room as it ships (flashlight shadow, post chain at high quality), then without
+// the shadow, then without the post chain: what each costs.
+void BM_GlFrame_TestRoom(benchmark::State& state) {
+    GlFrames(state, "gl_testroom", [](eng::Engine& e) { e.Scenes().Load("TestRoom"); });
+}
+void BM_GlFrame_TestRoomNoShadow(benchmark::State& state) {
+    GlFrames(state, "gl_testroom_noshadow", [](eng::Engine& e) {
+        e.Scenes().Load("TestRoom");
+        e.GetSubsystem<eng::RenderSystem>().Settings().maxShadowMaps = 0;
+    });
+}
+void BM_GlFrame_TestRoomNoPost(benchmark::State& state) {
+    GlFrames(state, "gl_testroom_nopost", [](eng::Engine& e) {
+        e.Scenes().Load("TestRoom");
+        auto& s = e.GetSubsystem<eng::RenderSystem>().Settings();
+        s.antiAliasing = false;
+        s.vignette = 0;
+        s.filmGrain = 0;
+    });
+}
+void BM_GlFrame_TestRoomNoAntiAliasing(benchmark::State& state) {
+    GlFrames(state, "gl_testroom_noaa", [](eng::Engine& e) {
+        e.Scenes().Load("TestRoom");
+        e.GetSubsystem<eng::RenderSystem>().Settings().antiAliasing = false;
+    });
+}
 void BM_GlFrame_Crowd2000(benchmark::State& state) {
     GlFrames(state, "gl_crowd", [](eng::Engine& e) {
         e.Scenes().CreateEmpty("Crowd");
@@ -168,6 +194,10 @@ void BM_Matrices_Crowd2000(benchmark::State& state) {
 
 BENCHMARK(BM_GlFrame_Empty)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlFrame_Sandbox)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlFrame_TestRoom)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlFrame_TestRoomNoShadow)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlFrame_TestRoomNoPost)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlFrame_TestRoomNoAntiAliasing)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlFrame_Crowd2000)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Submit_Crowd2000)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Matrices_Crowd2000)->Iterations(300)->Unit(benchmark::kMillisecond);
@@ -200,11 +230,17 @@ int main(int argc, char** argv) {
     std::printf("\nRenderer figures (this run)\n");
     Print("GL frame, empty, 1280x720", "gl_empty");
     Print("GL frame, sandbox room, 1280x720", "gl_sandbox");
+    Print("GL frame, test room, 1280x720", "gl_testroom");
+    Print("  without the flashlight's shadow", "gl_testroom_noshadow");
+    Print("  without the post chain", "gl_testroom_nopost");
+    Print("  without anti-aliasing (medium quality)", "gl_testroom_noaa");
     Print("GL frame, 2,000 renderers, 1280x720", "gl_crowd");
     Print("CPU frame build, 2,000 renderers", "submit");
     Print("CPU world matrices only, 2,000", "matrices");
     Ratio("sandbox frame / empty frame", "gl_sandbox", "gl_empty");
     Ratio("frame build / world matrices", "submit", "matrices");
+    Ratio("test room / without shadow", "gl_testroom", "gl_testroom_noshadow");
+    Ratio("test room / without post chain", "gl_testroom", "gl_testroom_nopost");
     g_Display = nullptr;
     return report.ExitCode();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/GpuSlot.h"
@@ -84,6 +85,23 @@ void SetBlend(BlendMode m) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+float SrgbToLinear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+// The player's brightness from the settings menu: a display gamma, 1 as authored.
+float Brightness() {
+    constexpr float kLeast = 0.5f, kMost = 2.0f;
+    const float b = Settings::GetFloat("brightness", 1.0f);
+    if (b >= kLeast && b <= kMost) return b;
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        Log::Warning("Settings: brightness {} is outside {}..{}; clamped", b, kLeast, kMost);
+    }
+    return std::isnan(b) ? 1.0f : std::clamp(b, kLeast, kMost);
+}
+
 struct PixelBox {
     int x, y, w, h;
 };
@@ -104,24 +122,30 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     if (!m_Context) return;
-    for (Program* p : {&m_Lit, &m_Dynamic, &m_Lines, &m_Overlay})
+    for (Program* p : {&m_Lit, &m_Depth, &m_Dynamic, &m_Lines, &m_Overlay, &m_Post})
         if (p->id) glDeleteProgram(p->id);
-    for (unsigned* vao : {&m_DynamicVao, &m_LineVao, &m_OverlayVao})
+    for (unsigned* vao : {&m_DynamicVao, &m_LineVao, &m_OverlayVao, &m_PostVao})
         if (*vao) glDeleteVertexArrays(1, vao);
     for (unsigned* vbo : {&m_DynamicVbo, &m_LineVbo, &m_OverlayVbo})
         if (*vbo) glDeleteBuffers(1, vbo);
     if (m_Fbo) glDeleteFramebuffers(1, &m_Fbo);
     if (m_ColorRb) glDeleteRenderbuffers(1, &m_ColorRb);
     if (m_DepthRb) glDeleteRenderbuffers(1, &m_DepthRb);
+    if (m_ShadowFbo) glDeleteFramebuffers(1, &m_ShadowFbo);
+    if (m_SceneFbo) glDeleteFramebuffers(1, &m_SceneFbo);
+    if (m_SceneTex) glDeleteTextures(1, &m_SceneTex);
+    if (m_ShadowAtlas) glDeleteTextures(1, &m_ShadowAtlas);
     m_White.reset();
     if (Gpu::Context() == m_Context) Gpu::SetContext(0, nullptr);
 }
 
 bool GlRenderer::CompileCheck(bool es, std::string* error) {
     const char* pairs[][2] = {{GlShaders::kLitVertex, GlShaders::kLitFragment},
+                              {GlShaders::kLitVertex, GlShaders::kDepthFragment},
                               {GlShaders::kDynamicVertex, GlShaders::kDynamicFragment},
                               {GlShaders::kLineVertex, GlShaders::kLineFragment},
-                              {GlShaders::kOverlayVertex, GlShaders::kOverlayFragment}};
+                              {GlShaders::kOverlayVertex, GlShaders::kOverlayFragment},
+                              {GlShaders::kPostVertex, GlShaders::kPostFragment}};
     for (auto& pr : pairs) {
         const unsigned p = Link(pr[0], pr[1], es, error);
         if (!p) return false;
@@ -132,13 +156,19 @@ bool GlRenderer::CompileCheck(bool es, std::string* error) {
 
 bool GlRenderer::Init(std::string* error) {
     m_Lit.id = Link(GlShaders::kLitVertex, GlShaders::kLitFragment, false, error);
-    m_Dynamic.id = m_Lit.id ? Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, false, error) : 0;
+    m_Depth.id = m_Lit.id ? Link(GlShaders::kLitVertex, GlShaders::kDepthFragment, false, error) : 0;
+    m_Dynamic.id =
+        m_Depth.id ? Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, false, error) : 0;
     m_Lines.id = m_Dynamic.id ? Link(GlShaders::kLineVertex, GlShaders::kLineFragment, false, error) : 0;
     m_Overlay.id =
         m_Lines.id ? Link(GlShaders::kOverlayVertex, GlShaders::kOverlayFragment, false, error) : 0;
+    m_Post.id = m_Overlay.id ? Link(GlShaders::kPostVertex, GlShaders::kPostFragment, false, error) : 0;
     m_Context = ++g_ContextCounter;
     Gpu::SetContext(m_Context, &ReleaseSlot);
-    if (!m_Overlay.id) return false;
+    if (!m_Post.id) return false;
+    m_PostU = {m_Post.Uniform("u_Scene"),    m_Post.Uniform("u_Texel"), m_Post.Uniform("u_Effects"),
+               m_Post.Uniform("u_Vignette"), m_Post.Uniform("u_Grain"), m_Post.Uniform("u_Time")};
+    glGenVertexArrays(1, &m_PostVao);
 
     auto& u = m_LitU;
     u.model = m_Lit.Uniform("u_Model");
@@ -164,6 +194,14 @@ bool GlRenderer::Init(std::string* error) {
     u.bones = m_Lit.Uniform("u_Bones");
     u.normalMap = m_Lit.Uniform("u_NormalMap");
     u.alphaCutoff = m_Lit.Uniform("u_AlphaCutoff");
+    u.tone = m_Lit.Uniform("u_Tone");
+    u.shadowAtlas = m_Lit.Uniform("u_ShadowAtlas");
+    u.lightShadow = m_Lit.Uniform("u_LightShadow");
+    u.shadowMatrix = m_Lit.Uniform("u_ShadowMatrix");
+    m_DepthU.model = m_Depth.Uniform("u_Model");
+    m_DepthU.viewProj = m_Depth.Uniform("u_ViewProj");
+    m_DepthU.skinned = m_Depth.Uniform("u_Skinned");
+    m_DepthU.bones = m_Depth.Uniform("u_Bones");
 
     auto makeVao = [](unsigned& vao, unsigned& vbo, std::initializer_list<int> sizes) {
         glGenVertexArrays(1, &vao);
@@ -186,7 +224,8 @@ bool GlRenderer::Init(std::string* error) {
     makeVao(m_LineVao, m_LineVbo, {3, 4});
     makeVao(m_OverlayVao, m_OverlayVbo, {2, 2, 4});
     m_White = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
-    glGetError();  // nothing here is fatal; drawing reports its own errors
+    EnsureShadowAtlas(1, 1);  // the lit shader's shadow sampler always has a depth texture behind it
+    glGetError();             // nothing here is fatal; drawing reports its own errors
     return true;
 }
 
@@ -198,7 +237,15 @@ void GlRenderer::EnsureTarget(int width, int height) {
         glGenFramebuffers(1, &m_Fbo);
         glGenRenderbuffers(1, &m_ColorRb);
         glGenRenderbuffers(1, &m_DepthRb);
+        glGenFramebuffers(1, &m_SceneFbo);
+        glGenTextures(1, &m_SceneTex);
     }
+    glBindTexture(GL_TEXTURE_2D, m_SceneTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, m_ColorRb);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, m_DepthRb);
@@ -208,8 +255,116 @@ void GlRenderer::EnsureTarget(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthRb);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("GL: the off-screen target {}x{} is incomplete", width, height);
+    // The scene's own target shares the depth buffer.
+    glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_SceneTex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("GL: the scene target {}x{} is incomplete", width, height);
     m_TargetW = width;
     m_TargetH = height;
+}
+
+void GlRenderer::EnsureShadowAtlas(int width, int height) {
+    if (m_ShadowAtlas && width == m_ShadowAtlasW && height == m_ShadowAtlasH) return;
+    if (!m_ShadowAtlas) {
+        glGenTextures(1, &m_ShadowAtlas);
+        glGenFramebuffers(1, &m_ShadowFbo);
+    }
+    glBindTexture(GL_TEXTURE_2D, m_ShadowAtlas);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_ShadowAtlas, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("GL: the shadow atlas {}x{} is incomplete", width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_ShadowAtlasW = width;
+    m_ShadowAtlasH = height;
+}
+
+void GlRenderer::UploadBones(const MeshDraw& d, int skinnedLocation, int bonesLocation) {
+    if (!d.bones || d.boneCount <= 0) {
+        glUniform1i(skinnedLocation, 0);
+        return;
+    }
+    const int count = std::min(d.boneCount, Skinning::kMaxBones);
+    m_BoneRows.resize(static_cast<size_t>(count) * 12);
+    for (int b = 0; b < count; ++b)
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                m_BoneRows[static_cast<size_t>(b * 12 + r * 4 + c)] = d.bones[b][c][r];
+    glUniform1i(skinnedLocation, 1);
+    glUniform4fv(bonesLocation, count * 3, m_BoneRows.data());
+}
+
+void GlRenderer::DrawShadowMaps(const FrameData& frame) {
+    if (frame.shadowCount <= 0 || frame.passCount <= 0) return;
+    const RenderSettings& s = frame.settings;
+    const int res = std::clamp(s.shadowResolution, 128, 1024);
+    // One map, two side by side, or two by two: no bigger than the allowed count needs.
+    const int cols = s.maxShadowMaps > 1 ? 2 : 1, rows = s.maxShadowMaps > 2 ? 2 : 1;
+    EnsureShadowAtlas(res * cols, res * rows);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    glViewport(0, 0, m_ShadowAtlasW, m_ShadowAtlasH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Both faces: thin doors and single planes must block light too; the offsets keep surfaces from
+    // shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(s.shadowSlopeBias, s.shadowDepthBias);
+    glUseProgram(m_Depth.id);
+    // Casters: what the main view draws that the light reaches (its light list holds the light).
+    const std::vector<MeshDraw>& draws = frame.passes[0].opaque;
+    for (int k = 0; k < frame.shadowCount; ++k) {
+        const ShadowView& v = frame.shadows[static_cast<size_t>(k)];
+        const int col = k % cols, row = k / cols;
+        glViewport(col * res, row * res, res, res);
+        glUniformMatrix4fv(m_DepthU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        // Clip space to this tile's texture coordinates and depth 0..1.
+        const float cw = static_cast<float>(cols), rh = static_cast<float>(rows);
+        Matrix4 tile(1);
+        tile[0][0] = 0.5f / cw;
+        tile[1][1] = 0.5f / rh;
+        tile[2][2] = 0.5f;
+        tile[3] =
+            Vector4((0.5f + static_cast<float>(col)) / cw, (0.5f + static_cast<float>(row)) / rh, 0.5f, 1);
+        const Matrix4 lookup = tile * v.viewProj;
+        std::memcpy(&m_ShadowMatrices[k * 16], &lookup[0][0], sizeof(float) * 16);
+        const Mesh* lastMesh = nullptr;
+        for (const MeshDraw& d : draws) {
+            if (d.material && d.material->blend != BlendMode::Opaque) continue;
+            if (std::find(d.lights.begin(), d.lights.begin() + d.lightCount, v.light) ==
+                d.lights.begin() + d.lightCount)
+                continue;
+            UploadBones(d, m_DepthU.skinned, m_DepthU.bones);
+            glUniformMatrix4fv(m_DepthU.model, 1, GL_FALSE, &d.model[0][0]);
+            if (d.mesh != lastMesh) {
+                BindMesh(*d.mesh);
+                lastMesh = d.mesh;
+            }
+            size_t offset = 0;
+            for (int sm = 0; sm < d.subMesh; ++sm) offset += d.mesh->subMeshes[sm].size();
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->subMeshes[d.subMesh].size()),
+                           GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset * 4));
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::BindTexture(const Texture* t) {
@@ -337,8 +492,10 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
         const Material& m = *d.material;
         if (&m != lastMaterial) {
             lastMaterial = &m;
-            glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform3f(u.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+            glUniform4f(u.color, SrgbToLinear(m.color.r), SrgbToLinear(m.color.g), SrgbToLinear(m.color.b),
+                        m.color.a);
+            glUniform3f(u.emission, SrgbToLinear(m.emissionColor.r), SrgbToLinear(m.emissionColor.g),
+                        SrgbToLinear(m.emissionColor.b));
             glUniform4f(u.tilingOffset, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
             glUniform1f(u.smoothness, Mathf::Clamp01(m.smoothness));
             glUniform1i(u.flags, (m.worldMapping ? 1 : 0) | (m.unlit ? 2 : 0) | (m.normalMap ? 4 : 0));
@@ -359,7 +516,8 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
             !std::equal(d.lights.begin(), d.lights.begin() + d.lightCount, lastLights.begin())) {
             lastLightCount = d.lightCount;
             lastLights = d.lights;
-            float pos[4 * kMaxLightsPerDraw], dir[4 * kMaxLightsPerDraw], col[4 * kMaxLightsPerDraw];
+            float pos[4 * kMaxLightsPerDraw], dir[4 * kMaxLightsPerDraw], col[4 * kMaxLightsPerDraw],
+                shadow[4 * kMaxLightsPerDraw];
             for (int i = 0; i < d.lightCount; ++i) {
                 const FrameLight& l = frame.lights[d.lights[i]];
                 const bool spot = l.type == 0;
@@ -371,26 +529,22 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
                 dir[i * 4 + 3] = spot ? l.cosOuter : -2.0f;
                 col[i * 4 + 0] = l.color.x, col[i * 4 + 1] = l.color.y, col[i * 4 + 2] = l.color.z;
                 col[i * 4 + 3] = l.range;
+                const bool shadowed = l.shadow >= 0 && l.shadow < frame.shadowCount;
+                shadow[i * 4 + 0] = shadowed ? static_cast<float>(l.shadow) : -1.0f;
+                shadow[i * 4 + 1] =
+                    shadowed ? frame.settings.shadowNormalOffset * frame.shadows[l.shadow].texelPerMetre : 0;
+                shadow[i * 4 + 2] = 1.0f / static_cast<float>(std::max(1, m_ShadowAtlasW));
+                shadow[i * 4 + 3] = 1.0f / static_cast<float>(std::max(1, m_ShadowAtlasH));
             }
             glUniform1i(u.lightCount, d.lightCount);
             if (d.lightCount > 0) {
                 glUniform4fv(u.lightPos, d.lightCount, pos);
                 glUniform4fv(u.lightDir, d.lightCount, dir);
                 glUniform4fv(u.lightColor, d.lightCount, col);
+                glUniform4fv(u.lightShadow, d.lightCount, shadow);
             }
         }
-        if (d.bones && d.boneCount > 0) {
-            const int count = std::min(d.boneCount, Skinning::kMaxBones);
-            m_BoneRows.resize(static_cast<size_t>(count) * 12);
-            for (int b = 0; b < count; ++b)
-                for (int r = 0; r < 3; ++r)
-                    for (int c = 0; c < 4; ++c)
-                        m_BoneRows[static_cast<size_t>(b * 12 + r * 4 + c)] = d.bones[b][c][r];
-            glUniform1i(u.skinned, 1);
-            glUniform4fv(u.bones, count * 3, m_BoneRows.data());
-        } else {
-            glUniform1i(u.skinned, 0);
-        }
+        UploadBones(d, u.skinned, u.bones);
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &d.model[0][0]);
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
@@ -433,10 +587,18 @@ void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& c
     const auto& u = m_LitU;
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(u.cameraPos, pass.position.x, pass.position.y, pass.position.z);
-    glUniform3f(u.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform3f(u.ambient, SrgbToLinear(frame.ambient.r), SrgbToLinear(frame.ambient.g),
+                SrgbToLinear(frame.ambient.b));
     glUniform1i(u.texture, 0);
     glUniform1i(u.normalMap, 1);
+    glUniform1i(u.shadowAtlas, 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, m_ShadowAtlas);
     glActiveTexture(GL_TEXTURE0);
+    if (frame.shadowCount > 0)
+        glUniformMatrix4fv(u.shadowMatrix, frame.shadowCount, GL_FALSE, m_ShadowMatrices);
+    const RenderSettings& rs = frame.settings;
+    glUniform4f(u.tone, rs.exposure, static_cast<float>(rs.toneMapping), rs.whitePoint, 1.0f / Brightness());
     if (frame.directional >= 0) {
         const FrameLight& d = frame.lights[frame.directional];
         glUniform3f(u.dirLightDir, d.direction.x, d.direction.y, d.direction.z);
@@ -534,9 +696,34 @@ void GlRenderer::DrawOverlay(const FrameData& frame, int width, int height, int&
     glBindVertexArray(0);
 }
 
-int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
-    EnsureTarget(width, height);
+void GlRenderer::DrawPost(int effects, const RenderSettings& settings) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    glViewport(0, 0, m_TargetW, m_TargetH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(m_Post.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_SceneTex);
+    glUniform1i(m_PostU.scene, 0);
+    glUniform2f(m_PostU.texel, 1.0f / static_cast<float>(m_TargetW), 1.0f / static_cast<float>(m_TargetH));
+    glUniform1i(m_PostU.effects, effects);
+    glUniform1f(m_PostU.vignette, settings.vignette);
+    glUniform1f(m_PostU.grain, settings.filmGrain);
+    glUniform1f(m_PostU.time, static_cast<float>(m_FrameCounter % 1000) / 60.0f);
+    glBindVertexArray(m_PostVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
+    ++m_FrameCounter;
+    DrawShadowMaps(frame);
+    EnsureTarget(width, height);
+    const int quality = std::clamp(Settings::GetInt("quality", static_cast<int>(RenderQuality::High)), 0, 2);
+    const int effects = PostEffectsFor(static_cast<RenderQuality>(quality), frame.settings);
+    glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : m_Fbo);
     glViewport(0, 0, m_TargetW, m_TargetH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -544,6 +731,7 @@ int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     int calls = 0;
     for (int i = 0; i < frame.passCount; ++i) DrawPass(frame, frame.passes[i], calls);
+    if (effects) DrawPost(effects, frame.settings);
     DrawOverlay(frame, m_TargetW, m_TargetH, calls);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {

@@ -14,9 +14,12 @@ struct MeshDraw;
 class Mesh;
 class Texture;
 class Material;
+struct RenderSettings;
 
 // The GL 3.3 core backend: draws frames into an off-screen target the size of the window, which
 // Present() copies to the window and Screenshot reads back. Needs a current GL context.
+// Per frame: the shadowed spot lights' maps into one depth atlas, the scene lit in linear and tone
+// mapped to sRGB, the post effects the quality allows, then the interface on top.
 class GlRenderer {
 public:
     GlRenderer();
@@ -49,17 +52,35 @@ private:
     bool BindMesh(const Mesh& mesh);
     void DrawOverlay(const FrameData& frame, int width, int height, int& calls);
     void SetFog(const Program& p, const FrameData& frame);
+    void DrawShadowMaps(const FrameData& frame);
+    void EnsureShadowAtlas(int width, int height);
+    void UploadBones(const MeshDraw& d, int skinnedLocation, int bonesLocation);
 
-    Program m_Lit, m_Dynamic, m_Lines, m_Overlay;
+    void DrawPost(int effects, const RenderSettings& settings);
+
+    Program m_Lit, m_Depth, m_Dynamic, m_Lines, m_Overlay, m_Post;
     struct LitUniforms {
         int model, viewProj, normalMatrix, texture, color, emission, tilingOffset, smoothness, flags, ambient,
             cameraPos, lightCount, lightPos, lightDir, lightColor, dirLightDir, dirLightColor, fog, fogColor,
-            skinned, bones, normalMap, alphaCutoff;
+            skinned, bones, normalMap, alphaCutoff, tone, shadowAtlas, lightShadow, shadowMatrix;
     } m_LitU{};
+    struct DepthUniforms {
+        int model, viewProj, skinned, bones;
+    } m_DepthU{};
+    unsigned m_ShadowFbo = 0, m_ShadowAtlas = 0;
+    int m_ShadowAtlasW = 0, m_ShadowAtlasH = 0;
+    float m_ShadowMatrices[16 * 4] = {};
     unsigned m_DynamicVao = 0, m_DynamicVbo = 0;
     unsigned m_LineVao = 0, m_LineVbo = 0;
     unsigned m_OverlayVao = 0, m_OverlayVbo = 0;
+    // m_Fbo holds the finished frame (presented, read back); with post effects on the scene is drawn
+    // into m_SceneFbo's texture first.
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0;
+    unsigned m_SceneFbo = 0, m_SceneTex = 0, m_PostVao = 0;
+    struct PostUniforms {
+        int scene, texel, effects, vignette, grain, time;
+    } m_PostU{};
+    unsigned m_FrameCounter = 0;
     int m_TargetW = 0, m_TargetH = 0;
     unsigned m_Context = 0;
     std::vector<float> m_Scratch;

@@ -27,6 +27,30 @@ std::string Source(const char* body, bool es) {
     "    return clamp(exp(-e * e), 0.0, 1.0);\n"                                                     \
     "}\n"
 
+// Linear light to the screen: exposure, a tone curve, the player's brightness (a display gamma),
+// then the sRGB encoding. x exposure, y curve (0 none, 1 Reinhard with white point, 2 ACES fit),
+// z white point, w 1 / brightness.
+#define GLOAM_TONE                                                                              \
+    "uniform vec4 u_Tone;\n"                                                                    \
+    "vec3 SrgbToLinear(vec3 c) {\n"                                                             \
+    "    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));\n"       \
+    "}\n"                                                                                       \
+    "vec3 LinearToSrgb(vec3 c) {\n"                                                             \
+    "    c = clamp(c, 0.0, 1.0);\n"                                                             \
+    "    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
+    "}\n"                                                                                       \
+    "vec3 ToneMap(vec3 c) {\n"                                                                  \
+    "    c *= u_Tone.x;\n"                                                                      \
+    "    if (u_Tone.y > 1.5) {\n"                                                               \
+    "        c = clamp(c * (2.51 * c + 0.03) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"    \
+    "    } else if (u_Tone.y > 0.5) {\n"                                                        \
+    "        float l = dot(c, vec3(0.2126, 0.7152, 0.0722));\n"                                 \
+    "        float m = l * (1.0 + l / (u_Tone.z * u_Tone.z)) / (1.0 + l);\n"                    \
+    "        c = c * (m / max(l, 1e-5));\n"                                                     \
+    "    }\n"                                                                                   \
+    "    return pow(clamp(c, 0.0, 1.0), vec3(u_Tone.w));\n"                                     \
+    "}\n"
+
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
@@ -66,7 +90,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = GLOAM_FOG R"(
+const char* const kLitFragment = GLOAM_FOG GLOAM_TONE R"(
 in vec3 v_World;
 in vec3 v_Normal;
 in vec4 v_Tangent;
@@ -74,9 +98,10 @@ in vec2 v_Uv;
 out vec4 o_Color;
 uniform sampler2D u_Texture;
 uniform sampler2D u_NormalMap;
+uniform highp sampler2DShadow u_ShadowAtlas;
 uniform float u_AlphaCutoff;
-uniform vec4 u_Color;
-uniform vec3 u_Emission;
+uniform vec4 u_Color;     // linear
+uniform vec3 u_Emission;  // linear
 uniform vec4 u_TilingOffset;
 uniform float u_Smoothness;
 uniform int u_Flags;  // 1 world mapping, 2 unlit, 4 normal map
@@ -85,7 +110,10 @@ uniform vec3 u_CameraPos;
 uniform int u_LightCount;
 uniform vec4 u_LightPos[8];    // position, cos of the inner cone
 uniform vec4 u_LightDir[8];    // direction, cos of the outer cone (below -1: a point light)
-uniform vec4 u_LightColor[8];  // colour times intensity, range
+uniform vec4 u_LightColor[8];  // linear colour times intensity, range
+// Shadow map slot (below 0: none), normal offset per metre from the light, atlas texel size (x, y).
+uniform vec4 u_LightShadow[8];
+uniform mat4 u_ShadowMatrix[4];  // world to atlas coordinates and depth
 uniform vec3 u_DirLightDir;
 uniform vec3 u_DirLightColor;
 
@@ -100,17 +128,34 @@ vec4 Albedo(vec3 n) {
     return texture(u_Texture, v_Uv * u_TilingOffset.xy + u_TilingOffset.zw);
 }
 
+// Falls smoothly to exactly zero at the range.
 float Attenuation(float d, float range) {
     float r = d / range;
     float window = clamp(1.0 - r * r, 0.0, 1.0);
     return window * window / (1.0 + 4.0 * r * r);
 }
 
+// 3x3 taps of the hardware's 2x2 comparison: a soft edge about two texels wide.
+float Shadow(int slot, vec3 n, float dist, vec4 info) {
+    vec3 p = v_World + n * (info.y * dist);
+    vec4 s = u_ShadowMatrix[slot] * vec4(p, 1.0);
+    if (s.w <= 0.0) return 1.0;
+    vec3 c = s.xyz / s.w;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(u_ShadowAtlas, vec3(c.xy + vec2(float(x), float(y)) * info.zw, c.z));
+    return sum / 9.0;
+}
+
 void main() {
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
-    vec4 base = Albedo(n) * u_Color;
+    vec4 base = Albedo(n);
+    base.rgb = SrgbToLinear(base.rgb);
+    base *= u_Color;
     if (base.a < u_AlphaCutoff) discard;
+    vec3 geometric = n;
     if ((u_Flags & 4) != 0) {
         vec3 t = v_Tangent.xyz - n * dot(n, v_Tangent.xyz);
         if (dot(t, t) > 1e-8) {
@@ -123,9 +168,9 @@ void main() {
     vec3 toEye = u_CameraPos - v_World;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
-    vec3 lit;
+    vec3 shown;
     if ((u_Flags & 2) != 0) {
-        lit = base.rgb;
+        shown = LinearToSrgb(base.rgb + u_Emission);
     } else {
         float shininess = mix(4.0, 128.0, u_Smoothness);
         float specStrength = u_Smoothness * 0.5;
@@ -149,15 +194,23 @@ void main() {
             }
             if (a <= 0.0) continue;
             float ndl = max(dot(n, l), 0.0);
+            if (ndl <= 0.0) continue;
+            int slot = int(u_LightShadow[i].x);
+            if (slot >= 0) a *= Shadow(slot, geometric, len, u_LightShadow[i]);
             vec3 c = u_LightColor[i].rgb * a;
             diffuse += c * ndl;
-            if (ndl > 0.0) spec += c * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+            spec += c * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
         }
-        lit = base.rgb * diffuse + spec * specStrength;
+        // Emission is a colour picked for the screen: added after the tone curve, white stays white.
+        shown = LinearToSrgb(ToneMap(base.rgb * diffuse + spec * specStrength) + u_Emission);
     }
-    lit += u_Emission;
-    o_Color = vec4(mix(u_FogColor, lit, FogFactor(dist)), base.a);
+    // Fog is mixed as seen: its colour is what shows where the fog is thick.
+    o_Color = vec4(mix(u_FogColor, shown, FogFactor(dist)), base.a);
 }
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
 )";
 
 const char* const kDynamicVertex = R"(
@@ -234,6 +287,73 @@ uniform sampler2D u_Texture;
 void main() { o_Color = texture(u_Texture, v_Uv) * v_Color; }
 )";
 
+// One triangle over the whole target; the post pass needs no vertex buffer.
+const char* const kPostVertex = R"(
+out vec2 v_Uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_Uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The finished picture (sRGB) to the screen: edge smoothing, vignette and film grain, each off when
+// its flag bit (1, 2, 4) is clear.
+const char* const kPostFragment = R"(
+in vec2 v_Uv;
+out vec4 o_Color;
+uniform sampler2D u_Scene;
+uniform vec2 u_Texel;
+uniform int u_Effects;
+uniform float u_Vignette;
+uniform float u_Grain;
+uniform float u_Time;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+// Blends across an edge along its direction, found from the four diagonal neighbours.
+vec3 SmoothEdges(vec2 uv) {
+    vec3 m = texture(u_Scene, uv).rgb;
+    float nw = Luma(texture(u_Scene, uv + vec2(-1.0, -1.0) * u_Texel).rgb);
+    float ne = Luma(texture(u_Scene, uv + vec2(1.0, -1.0) * u_Texel).rgb);
+    float sw = Luma(texture(u_Scene, uv + vec2(-1.0, 1.0) * u_Texel).rgb);
+    float se = Luma(texture(u_Scene, uv + vec2(1.0, 1.0) * u_Texel).rgb);
+    float lm = Luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.0312, hi * 0.125)) return m;  // flat: nothing to smooth
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_Texel;
+    vec3 a = 0.5 * (texture(u_Scene, uv - dir / 6.0).rgb + texture(u_Scene, uv + dir / 6.0).rgb);
+    vec3 b = 0.5 * a + 0.25 * (texture(u_Scene, uv - dir * 0.5).rgb + texture(u_Scene, uv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    return lb < lo || lb > hi ? a : b;
+}
+
+float Hash(vec2 p) {
+    p = fract(p * vec2(443.897, 441.423));
+    p += dot(p, p.yx + 19.19);
+    return fract((p.x + p.y) * p.x);
+}
+
+void main() {
+    vec3 c = (u_Effects & 1) != 0 ? SmoothEdges(v_Uv) : texture(u_Scene, v_Uv).rgb;
+    if ((u_Effects & 2) != 0) {
+        vec2 d = v_Uv - 0.5;
+        c *= 1.0 - u_Vignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);
+    }
+    if ((u_Effects & 4) != 0) {
+        // Stronger in the dark, where film shows it most; a new pattern each frame.
+        float n = Hash(gl_FragCoord.xy + fract(u_Time * 7.31) * 911.0) - 0.5;
+        c += n * u_Grain * (1.0 - 0.6 * Luma(c));
+    }
+    o_Color = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
 #undef GLOAM_FOG
+#undef GLOAM_TONE
 
 }  // namespace eng::GlShaders

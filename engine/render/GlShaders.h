@@ -9,10 +9,13 @@ std::string Source(const char* body, bool es);
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+extern const char* const kDepthFragment;  // with kLitVertex: shadow maps
 extern const char* const kDynamicVertex;
 extern const char* const kDynamicFragment;
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;
+extern const char* const kPostVertex;
+extern const char* const kPostFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 

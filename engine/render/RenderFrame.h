@@ -25,6 +25,17 @@ struct FrameLight {
     Vector3 color{1};  // colour times intensity
     float range = 10;
     float cosOuter = 0, cosInner = 0;
+    bool castsShadows = false;  // asks for a shadow map (spot lights only)
+    int shadow = -1;            // index into FrameData::shadows when it has one this frame
+};
+
+constexpr int kMaxShadowMaps = 4;  // the atlas holds at most two by two maps
+
+// A spot light's shadow map: what the light sees, drawn into one tile of the shadow atlas.
+struct ShadowView {
+    int light = -1;           // index into FrameData::lights
+    Matrix4 viewProj{1};      // world to the light's clip space
+    float texelPerMetre = 0;  // a map texel's width one metre from the light, in metres
 };
 
 constexpr int kMaxLightsPerDraw = 8;
@@ -84,6 +95,8 @@ struct FrameData {
     Vector2 screenSize{1280, 720};
     std::vector<FrameLight> lights;
     int directional = -1;  // the brightest directional light, index into lights
+    std::array<ShadowView, kMaxShadowMaps> shadows{};
+    int shadowCount = 0;
     Color ambient;
     RenderSettings settings;
     std::vector<CameraPass> passes;

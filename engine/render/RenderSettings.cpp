@@ -1,5 +1,10 @@
 #include "engine/render/RenderSettings.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderFrame.h"
+
 namespace eng {
 
 void RenderSettings::Describe(TypeBuilder<RenderSettings>& d) {
@@ -10,6 +15,54 @@ void RenderSettings::Describe(TypeBuilder<RenderSettings>& d) {
     d.Field("fogStart", &RenderSettings::fogStart);
     d.Field("fogEnd", &RenderSettings::fogEnd);
     d.Field("fogDensity", &RenderSettings::fogDensity);
+    d.Field("exposure", &RenderSettings::exposure);
+    d.Field("toneMapping", &RenderSettings::toneMapping);
+    d.Field("whitePoint", &RenderSettings::whitePoint);
+    d.Field("maxShadowMaps", &RenderSettings::maxShadowMaps);
+    d.Field("shadowResolution", &RenderSettings::shadowResolution);
+    d.Field("shadowDepthBias", &RenderSettings::shadowDepthBias);
+    d.Field("shadowSlopeBias", &RenderSettings::shadowSlopeBias);
+    d.Field("shadowNormalOffset", &RenderSettings::shadowNormalOffset);
+    d.Field("antiAliasing", &RenderSettings::antiAliasing);
+    d.Field("vignette", &RenderSettings::vignette);
+    d.Field("filmGrain", &RenderSettings::filmGrain);
+}
+
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+template <class T>
+void Clamp(std::string_view where, const char* name, T& value, T lo, T hi) {
+    const T fixed = std::clamp(value, lo, hi);
+    if (fixed == value) return;
+    Log::Warning("{}: render setting {} = {} is out of range, {} is used", where, name, value, fixed);
+    value = fixed;
+}
+
+}  // namespace
+
+void RenderSettings::Validate(std::string_view where) {
+    // 1024 keeps a two-by-two atlas within the 2048 texels every GLES 3.0 device takes.
+    Clamp(where, "shadowResolution", shadowResolution, 128, 1024);
+    Clamp(where, "maxShadowMaps", maxShadowMaps, 0, kMaxShadowMaps);
+    Clamp(where, "exposure", exposure, 0.01f, 100.0f);
+    Clamp(where, "whitePoint", whitePoint, 0.1f, 100.0f);
+    Clamp(where, "shadowDepthBias", shadowDepthBias, 0.0f, 100.0f);
+    Clamp(where, "shadowSlopeBias", shadowSlopeBias, 0.0f, 100.0f);
+    Clamp(where, "shadowNormalOffset", shadowNormalOffset, 0.0f, 20.0f);
+    Clamp(where, "vignette", vignette, 0.0f, 1.0f);
+    Clamp(where, "filmGrain", filmGrain, 0.0f, 0.5f);
+}
+
+int PostEffectsFor(RenderQuality q, const RenderSettings& s) {
+    if (q == RenderQuality::Low) return 0;
+    int bits = 0;
+    if (q == RenderQuality::High && s.antiAliasing) bits |= 1;
+    if (s.vignette > 0) bits |= 2;
+    if (s.filmGrain > 0) bits |= 4;
+    return bits;
 }
 
 }  // namespace eng

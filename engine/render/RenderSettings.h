@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/NamedEnum.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
-#include "engine/core/NamedEnum.h"
 
 namespace eng {
 
@@ -14,10 +14,19 @@ struct EnumNames<FogMode> {
                                                                      {"exp2", FogMode::ExponentialSquared}};
 };
 
+enum class ToneMapping { None = 0, Reinhard = 1, Aces = 2 };
+template <>
+struct EnumNames<ToneMapping> {
+    static constexpr std::pair<std::string_view, ToneMapping> names[] = {
+        {"none", ToneMapping::None}, {"reinhard", ToneMapping::Reinhard}, {"aces", ToneMapping::Aces}};
+};
+
 // Scene-wide look, from the scene file's settings: "render": {"ambientColor": [...], "fog": "linear", ...}.
 // The defaults keep an unlit building dark.
 struct RenderSettings {
     static void Describe(TypeBuilder<RenderSettings>& d);
+    // Brings values outside what the renderer can do back into range, one warning each.
+    void Validate(std::string_view where);
 
     Color ambientColor{0.06f, 0.06f, 0.07f, 1};
     float ambientIntensity = 1;
@@ -26,6 +35,29 @@ struct RenderSettings {
     float fogStart = 5;
     float fogEnd = 40;
     float fogDensity = 0.05f;
+
+    // Lighting is done in linear light and encoded as sRGB. Ambient is linear radiance; light and
+    // material colours are sRGB, light intensities linear.
+    float exposure = 1;
+    ToneMapping toneMapping = ToneMapping::Reinhard;
+    float whitePoint = 4;  // Reinhard: the linear value shown as full white
+
+    // Spot lights with `shadows` on get a shadow map, the most important few per frame.
+    int maxShadowMaps = 2;
+    int shadowResolution = 1024;      // per map, clamped to what every phone's GPU takes
+    float shadowDepthBias = 2;        // depth offset while drawing the map, in the GPU's depth units
+    float shadowSlopeBias = 2;        // that offset times the surface's depth slope
+    float shadowNormalOffset = 1.5f;  // receivers are looked up this many map texels off their surface
+
+    // Post-processing, each off at 0 / false; the player's "quality" setting may switch them off too.
+    bool antiAliasing = true;  // edge smoothing (FXAA-like)
+    float vignette = 0.35f;    // how much the corners darken
+    float filmGrain = 0.04f;   // grain amplitude, strongest in the dark
 };
+
+// The player's graphics quality ("quality" in the settings store): which post effects run.
+enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
+// Post effect bits for a quality: low none, medium vignette and grain, high also anti-aliasing.
+int PostEffectsFor(RenderQuality q, const RenderSettings& s);
 
 }  // namespace eng

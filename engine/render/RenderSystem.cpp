@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSurface.h"
+#include "engine/render/ShadowSelection.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
@@ -70,6 +71,10 @@ Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+float SrgbToLinear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem() {
@@ -100,6 +105,7 @@ void RenderSystem::SceneLoaded(Scene& scene) {
     ctx.field = "settings.render";
     FieldTraits<RenderSettings>::Read(s["render"], fresh, ctx);
     for (auto& e : ctx.errors) Log::Error("{}", e);
+    fresh.Validate(ctx.file);
     m_Settings = fresh;  // what was read well is kept; the rest stays at the defaults
 }
 
@@ -132,7 +138,7 @@ void RenderSystem::GatherLights() {
         if (!l->IsActiveAndEnabled()) continue;
         const Vector3 c = Vector3(l->color.r, l->color.g, l->color.b) * std::max(0.0f, l->intensity);
         if (l->type == LightType::Ambient) {
-            ambient += c;
+            ambient += c;  // an sRGB colour, like the scene's; the GL backend takes it to linear
             ++m_Stats.ambientLights;
             continue;
         }
@@ -140,8 +146,11 @@ void RenderSystem::GatherLights() {
         f.type = static_cast<int>(l->type);
         f.position = l->transform().Position();
         f.direction = l->transform().Forward();
-        f.color = c;
-        f.range = std::max(l->range, 1e-3f);
+        // Colours are picked as sRGB; light adds up in linear.
+        f.color = Vector3(SrgbToLinear(l->color.r), SrgbToLinear(l->color.g), SrgbToLinear(l->color.b)) *
+                  std::max(0.0f, l->intensity);
+        f.range = l->EffectiveRange();
+        f.castsShadows = l->shadows && l->type == LightType::Spot;
         const float half = Mathf::Clamp(l->spotAngle, 0.1f, 179.0f) * 0.5f * Mathf::Deg2Rad;
         f.cosOuter = std::cos(half);
         f.cosInner = std::cos(half * (1 - Mathf::Clamp01(l->spotBlend)));
@@ -405,6 +414,8 @@ void RenderSystem::BuildFrame() {
     if (m_Frame.passes.size() < m_SortedCameras.size()) m_Frame.passes.resize(m_SortedCameras.size());
     m_Frame.passCount = static_cast<int>(m_SortedCameras.size());
     for (size_t i = 0; i < m_SortedCameras.size(); ++i) BuildPass(*m_SortedCameras[i], m_Frame.passes[i]);
+    const Vector3 viewer = m_Frame.passCount > 0 ? m_Frame.passes[0].position : Vector3(0);
+    SelectShadows(m_Frame, viewer, m_Settings.maxShadowMaps, m_Settings.shadowResolution);
     Count();
 }
 
