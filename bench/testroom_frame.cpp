@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
     eng::Audio::UseDevice(false);
     XvfbDisplay display;
     g_Display = &display;
-    bench::BenchReport report("the same room built of the built-in boxes only (bench/fixtures/TestRoomBoxes.json)");
+    bench::BenchReport report(
+        "the same room built of the built-in boxes only (bench/fixtures/TestRoomBoxes.json)");
     report.RunBenchmarks();
     std::printf("\nTest room frames, 1280x720, Xvfb + Mesa (this run, %d frames of each room)\n",
                 kBlock * kBlocks);

@@ -25,7 +25,9 @@ GameObject::~GameObject() {
     while (!m_Components.empty()) m_Components.pop_back();
 }
 
-void GameObject::SetLayer(int layer) { m_Layer = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    m_Layer = std::clamp(layer, 0, 31);
+}
 
 bool GameObject::ActiveInHierarchy() const {
     for (const GameObject* o = this; o; o = o->m_Parent)
@@ -113,7 +115,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
         m_Transform->SetRotation(rot);
         if (Transform* p = m_Transform->Parent()) {
             const Vector3 ps = p->LossyScale();
-            m_Transform->SetLocalScale({ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+            m_Transform->SetLocalScale({ps.x != 0 ? scale.x / ps.x : scale.x,
+                                        ps.y != 0 ? scale.y / ps.y : scale.y,
                                         ps.z != 0 ? scale.z / ps.z : scale.z});
         } else {
             m_Transform->SetLocalScale(scale);

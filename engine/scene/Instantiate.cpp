@@ -74,7 +74,8 @@ GameObject* Instantiate(const GameObject& original, const InstantiateOptions& o)
     return ref;
 }
 
-GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, GameObject* parent) {
+GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        GameObject* parent) {
     InstantiateOptions o;
     o.parent = parent;
     o.setPose = true;
@@ -95,6 +96,8 @@ GameObject& CreateObject(std::string name, GameObject* parent) {
     return s->CreateObject(std::move(name), parent);
 }
 
-void KeepAcrossScenes(GameObject& root) { Engine::Get().Scenes().KeepAcrossScenes(root); }
+void KeepAcrossScenes(GameObject& root) {
+    Engine::Get().Scenes().KeepAcrossScenes(root);
+}
 
 }  // namespace eng

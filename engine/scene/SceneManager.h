@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Routine.h"
 #include "engine/core/LoadedScenes.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneHost.h"
 #include "engine/scene/Scene.h"
 
