@@ -53,7 +53,11 @@ public:
     void StartGame(int) override {}
     void Quit() override {}
     int DoorKeyCount() const override { return doorKeyCount; }
-    void SetDoorKeyCount(int count) override { doorKeyCount = count; }
+    // Like the real one: it keeps the count and has the interface show it.
+    void SetDoorKeyCount(int count) override {
+        doorKeyCount = count;
+        if (Tavrin::GameInterface* ui = Tavrin::GameInterface::Get()) ui->ShowDoorKeyCount(count);
+    }
     int SpecialKeyCount() const override { return specialKeyCount; }
     eng::GameObject* MapObject() const override { return map.get(); }
     eng::GameObject* MapCloseBtn() const override { return nullptr; }
