@@ -183,9 +183,10 @@ void Audio::RefreshVoices(AudioSource& s) {
 
 void Audio::Animate(float /*dt*/) {
     if (!m_Backend) return;  // nothing has played yet
-    // Destroying a finished temporary object is deferred to the end of the frame, so the list
-    // does not change under the loop.
-    for (AudioSource* s : std::vector<AudioSource*>(m_Sources)) {
+    // Destroying a finished temporary object is deferred to the end of the frame; the walk still goes
+    // over a copy in case a source leaves the list. The copy keeps its room from frame to frame.
+    m_Walk.assign(m_Sources.begin(), m_Sources.end());
+    for (AudioSource* s : m_Walk) {
         auto& shots = s->OneShotVoices();
         for (size_t i = 0; i < shots.size();) {
             if (m_Backend->IsPlaying(shots[i])) {

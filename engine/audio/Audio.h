@@ -79,6 +79,8 @@ private:
 
     std::unique_ptr<AudioBackend> m_Backend;
     std::vector<AudioSource*> m_Sources;
+    // Animate's copy of m_Sources, kept so that a frame allocates nothing.
+    std::vector<AudioSource*> m_Walk;
     std::vector<AudioListener*> m_Listeners;
     std::vector<AudioPlayRecord> m_Records;
     std::vector<OneShotScale> m_OneShotScales;
