@@ -320,7 +320,11 @@ void GameManager::Ineteract() {
 }
 
 void GameManager::UpdateDoorKeyCount(int num) {
-    doorKeyCount += num;
+    SetDoorKeyCount(doorKeyCount + num);
+}
+
+void GameManager::SetDoorKeyCount(int count) {
+    doorKeyCount = count;
     if (GameInterface* ui = uiManager()) ui->ShowDoorKeyCount(doorKeyCount);
 }
 

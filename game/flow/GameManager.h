@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/core/Singleton.h"
+#include "game/ui/GameManagerHooks.h"
 #include "game/world/InteractionHooks.h"
 
 namespace eng {
@@ -25,8 +26,9 @@ class Player;
 
 // The level's flow controller: the day cycle, what the interact button does with the prop the level
 // ray armed, the keys, cards and code digits collected, and the win and game-over screens. The player
-// and the props reach it through Instance(); while the level has none those calls do nothing.
-class GameManager : public Singleton<GameManager>, public InteractionHooks::Arming {
+// and the props reach it through Instance(); while the level has none those calls do nothing. The
+// interface manager reaches it through GameManagerHooks.
+class GameManager : public Singleton<GameManager>, public InteractionHooks::Arming, public GameManagerHooks {
 public:
     static void Describe(eng::TypeBuilder<GameManager>& d);
 
@@ -74,22 +76,31 @@ public:
     void SetCurrentItem(eng::GameObject* target) override { currentItem.Reset(target); }
     int SpecialKeyCount() const override { return specialKeyCount; }
 
+    // GameManagerHooks: the interface's buttons and what it shows.
+    int DoorKeyCount() const override { return doorKeyCount; }
+    // The count changes here only; the interface shows it.
+    void SetDoorKeyCount(int count) override;
+    eng::GameObject* MapObject() const override { return mapObject.get(); }
+    eng::GameObject* MapCloseBtn() const override { return mapCloseBtn.get(); }
+    eng::Canvas* HudCanvas() const override { return hudCanvas.get(); }
+    eng::Canvas* JoySktickCanvas() const override { return joySktickCanvas.get(); }
+
     // Carries out the armed interaction (the interact button).
-    void CheckInteraction();
+    void CheckInteraction() override;
     // After a death: a spawn point, then the next day or the offer of one more.
     virtual void SetPlayerPosition();
     // The player walked out through the escape door.
     virtual void ShowGameWin();
     void StartGame();
-    void StartGame(int index);
-    void SkipIntro();
+    void StartGame(int index) override;
+    void SkipIntro() override;
     void ShowCurrentDay();
     void HideDay();
-    void WatchVideoSuccess();
-    void CloseWatchVideo();
+    void WatchVideoSuccess() override;
+    void CloseWatchVideo() override;
     void CollectNumber();
     void ResetAllValues();
-    void Quit();
+    void Quit() override;
     void Ineteract();
     // Door keys held change by `num`; the interface shows the new count.
     void UpdateDoorKeyCount(int num);

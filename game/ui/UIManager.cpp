@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +21,7 @@
 #include "game/core/Player.h"
 #include "game/player/PlayerInput_PC.h"
 #include "game/ui/GameManagerHooks.h"
+#include "game/ui/ScreenFader.h"
 #include "game/ui/UserInterfaceBehaviour.h"
 
 namespace Tavrin {
@@ -33,6 +35,10 @@ constexpr float kKeyFlyTime = 0.5f;
 
 void SetActive(const eng::Ref<eng::GameObject>& object, bool active) {
     if (eng::GameObject* o = object.get()) o->SetActive(active);
+}
+
+void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
+    if (eng::Text* t = text.get()) t->text = value;
 }
 }  // namespace
 
@@ -87,6 +93,16 @@ void UIManager::Describe(eng::TypeBuilder<UIManager>& d) {
     d.Method("UpdateDoorKeyCount", &UIManager::UpdateDoorKeyCount);
     d.Method("SetKey", &UIManager::SetKey);
     d.Method("SetInteractionText", &UIManager::SetInteractionText);
+    d.Method("ShowDoorKeyCount", &UIManager::ShowDoorKeyCount);
+    d.Method("HideKey", &UIManager::HideKey);
+    d.Method("SetSkipIntroButtonActive", &UIManager::SetSkipIntroButtonActive);
+    d.Method("ShowDay", &UIManager::ShowDay);
+    d.Method("HideDay", &UIManager::HideDay);
+    d.Method("SetAddDayPanelActive", &UIManager::SetAddDayPanelActive);
+    d.Method("SetGameOverPanelActive", &UIManager::SetGameOverPanelActive);
+    d.Method("SetGameWinPanelActive", &UIManager::SetGameWinPanelActive);
+    d.Method("FadeOutScreen", &UIManager::FadeOutScreen);
+    d.Method("FadeInScreen", &UIManager::FadeInScreen);
     d.Method("CallBackVideo", &UIManager::CallBackVideo);
 }
 
@@ -123,6 +139,19 @@ GameManagerHooks* UIManager::gameManager() {
 PlayerInput_PC* UIManager::PlayerInput() {
     if (!m_PlayerInput) m_PlayerInput.Reset(eng::FindFirst<PlayerInput_PC>(true));
     return m_PlayerInput.get();
+}
+
+// The first manager of the level is the one the game manager and the props talk to.
+void UIManager::OnCreate() {
+    if (Instance() != this) return;
+    if (GameInterface* registered = GameInterface::instance.get();
+        !registered || registered == this || !dynamic_cast<const eng::Component*>(registered) ||
+        dynamic_cast<const eng::Component*>(registered)->IsDestroyed())
+        GameInterface::instance.Reset(this);
+}
+
+void UIManager::OnDestroy() {
+    if (GameInterface::instance.get() == this) GameInterface::instance.Reset();
 }
 
 void UIManager::OnStart() {
@@ -324,14 +353,76 @@ void UIManager::CloseWatchVideoPanel() {
 }
 
 void UIManager::SetInteractionText(const std::string& text) {
-    if (eng::Text* t = interactionText.get()) t->text = text;
+    SetText(interactionText, text);
 }
 
+// The count lives in the game manager; it calls back ShowDoorKeyCount with the new one.
 void UIManager::UpdateDoorKeyCount(int num) {
-    GameManagerHooks* manager = gameManager();
-    if (!manager) return;
-    manager->SetDoorKeyCount(manager->DoorKeyCount() + num);
-    if (eng::Text* t = doorKeyCountTxt.get()) t->text = std::to_string(manager->DoorKeyCount());
+    if (GameManagerHooks* manager = gameManager()) manager->SetDoorKeyCount(manager->DoorKeyCount() + num);
+}
+
+void UIManager::ShowDoorKeyCount(int count) {
+    SetText(doorKeyCountTxt, std::to_string(count));
+}
+
+void UIManager::HideKey(int keyNum) {
+    if (keyNum < 0 || keyNum >= static_cast<int>(keys.size())) return;
+    SetActive(keys[static_cast<size_t>(keyNum)], false);
+}
+
+void UIManager::ShowNumber(int slot, int digit) {
+    const eng::Ref<eng::Text>* texts[] = {&firstNumberTxt, &secondNumberTxt, &thirdNumberTxt};
+    if (slot < 1 || slot > 3) return;
+    SetText(*texts[slot - 1], std::to_string(digit));
+}
+
+void UIManager::SetSkipIntroButtonActive(bool active) {
+    SetActive(skipIntrobtn, active);
+}
+
+// A banner authored without a state machine just shows and hides.
+void UIManager::ShowDay(const std::string& text) {
+    SetActive(dayPanel, true);
+    if (eng::GameObject* panel = dayPanel.get())
+        if (auto* animator = panel->GetComponent<eng::Animator>()) animator->SetTrigger("fadeIn");
+    SetText(currentDayTxt, text);
+}
+
+void UIManager::HideDay() {
+    eng::GameObject* panel = dayPanel.get();
+    if (!panel) return;
+    if (auto* animator = panel->GetComponent<eng::Animator>()) {
+        animator->ResetTrigger("fadeIn");
+        animator->SetTrigger("fadeOut");
+    } else {
+        panel->SetActive(false);
+    }
+}
+
+void UIManager::SetAddDayPanelActive(bool active) {
+    SetActive(addDayPanel, active);
+}
+
+void UIManager::SetGameOverPanelActive(bool active) {
+    SetActive(gameoverPanel, active);
+}
+
+void UIManager::SetGameWinPanelActive(bool active) {
+    SetActive(gameWinPanel, active);
+}
+
+UserInterface::ScreenFader* UIManager::Fader() {
+    if (!m_Fader || m_Fader->IsDestroyed())
+        m_Fader.Reset(gameObject().GetComponentInChildren<UserInterface::ScreenFader>(true));
+    return m_Fader.get();
+}
+
+void UIManager::FadeOutScreen() {
+    if (UserInterface::ScreenFader* fader = Fader()) fader->FadeOutScreen();
+}
+
+void UIManager::FadeInScreen() {
+    if (UserInterface::ScreenFader* fader = Fader()) fader->FadeInScreen();
 }
 
 void UIManager::UpdateSpecialKeyCount() {

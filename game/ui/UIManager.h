@@ -7,7 +7,7 @@
 #include "game/core/Message.h"
 #include "game/core/Singleton.h"
 #include "game/core/Value.h"
-#include "game/world/InteractionHooks.h"
+#include "game/flow/GameInterface.h"
 
 namespace eng {
 class Canvas;
@@ -24,13 +24,15 @@ class PlayerInput_PC;
 class GameManagerHooks;
 
 namespace UserInterface {
+class ScreenFader;
 class UserInterfaceBehaviour;
-}
+}  // namespace UserInterface
 
 // The level's interface manager: binds every interface piece below it to the player, turns the touch
 // buttons into requests on the player and flags on the input component, and holds the screen pieces
 // that the game manager and the props drive (prompt, counters, key icons, day banner, end panels).
-class UIManager : public Singleton<UIManager>, public InteractionHooks::Prompt {
+// The first one of a level registers itself as the game's interface.
+class UIManager : public Singleton<UIManager>, public GameInterface {
 public:
     static void Describe(eng::TypeBuilder<UIManager>& d);
 
@@ -72,15 +74,30 @@ public:
     void WatchVideoSuccess();
     void CloseWatchVideoPanel();
 
-    // Called by the game manager, the level ray, doors and chests.
-    void AttachToPlayer(Tavrin::Player* player);
+    // GameInterface: called by the game manager, the level ray, doors and chests.
+    void AttachToPlayer(Tavrin::Player* player) override;
     void SetInteractionText(const std::string& text) override;
+    void ShowDoorKeyCount(int count) override;
+    void SetKey(int keyNum) override;
+    void HideKey(int keyNum) override;
+    void ShowNumber(int slot, int digit) override;
+    void SetSkipIntroButtonActive(bool active) override;
+    void ShowDay(const std::string& text) override;
+    void HideDay() override;
+    void SetAddDayPanelActive(bool active) override;
+    void SetGameOverPanelActive(bool active) override;
+    void SetGameWinPanelActive(bool active) override;
+    void FadeOutScreen() override;
+    void FadeInScreen() override;
+
+    // Door keys held change by `num`: the game manager keeps the count, this shows it.
     void UpdateDoorKeyCount(int num);
     void UpdateSpecialKeyCount();
-    void SetKey(int keyNum);
     void CallBackVideo();
 
+    void OnCreate() override;
     void OnStart() override;
+    void OnDestroy() override;
 
     eng::Ref<eng::Canvas> m_Canvas;
     std::vector<eng::Ref<UserInterface::UserInterfaceBehaviour>> m_UIBehaviours;
@@ -107,10 +124,12 @@ public:
 
 private:
     void WarnMissingPieces() const;
+    UserInterface::ScreenFader* Fader();
 
     eng::Ref<Tavrin::Player> m_Player;
     eng::Ref<PlayerInput_PC> m_PlayerInput;
     eng::Ref<GameManagerHooks> m_GameManager;
+    eng::Ref<UserInterface::ScreenFader> m_Fader;
     bool m_Collected = false;
     bool m_UseEquipmentAtStart = false;
 };

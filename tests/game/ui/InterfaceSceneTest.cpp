@@ -53,7 +53,11 @@ public:
     void StartGame(int) override {}
     void Quit() override {}
     int DoorKeyCount() const override { return doorKeyCount; }
-    void SetDoorKeyCount(int count) override { doorKeyCount = count; }
+    // Like the real one: it keeps the count and has the interface show it.
+    void SetDoorKeyCount(int count) override {
+        doorKeyCount = count;
+        if (Tavrin::GameInterface* ui = Tavrin::GameInterface::Get()) ui->ShowDoorKeyCount(count);
+    }
     int SpecialKeyCount() const override { return specialKeyCount; }
     eng::GameObject* MapObject() const override { return map.get(); }
     eng::GameObject* MapCloseBtn() const override { return nullptr; }
@@ -323,6 +327,70 @@ TEST_F(InterfaceSceneTest, HealCountShowsOccupiedBackpackSlots) {
     ASSERT_GT(player->Inventory()->AddItem("Medkit", 1, Tavrin::ItemContainerFlags::Storage), 0);
     ASSERT_GT(player->Inventory()->AddItem("Bandage", 1, Tavrin::ItemContainerFlags::Storage), 0);
     EXPECT_EQ(count->text, "x 2");
+}
+
+// The game manager and the props see only GameInterface: each of its operations must land on the
+// shipped interface's own piece, through the instance the interface registered.
+TEST_F(InterfaceSceneTest, TheGameInterfaceOperationsDriveTheInterfacePieces) {
+    Load();
+    Tavrin::GameInterface* game = Tavrin::GameInterface::Get();
+    ASSERT_EQ(game, static_cast<Tavrin::GameInterface*>(ui));
+    EXPECT_EQ(Tavrin::GameInterface::instance.get(), game) << "the interface registers itself";
+
+    game->ShowDay("Day 3");
+    EXPECT_TRUE(Object("DayPanel")->ActiveSelf());
+    EXPECT_EQ(On<eng::Text>("DayPanel/Text")->text, "Day 3");
+    game->HideDay();
+    EXPECT_FALSE(Object("DayPanel")->ActiveSelf()) << "a banner without a state machine just hides";
+
+    game->ShowDoorKeyCount(4);
+    EXPECT_EQ(On<eng::Text>("Hud/Counters/DoorKeys/Count")->text, "4");
+    struct Digit {
+        int slot;
+        const char* text;
+    };
+    for (const Digit& d : {Digit{1, "Hud/Counters/Digits/First"}, Digit{2, "Hud/Counters/Digits/Second"},
+                           Digit{3, "Hud/Counters/Digits/Third"}}) {
+        game->ShowNumber(d.slot, 6 + d.slot);
+        EXPECT_EQ(On<eng::Text>(d.text)->text, std::to_string(6 + d.slot)) << d.text;
+    }
+    const std::string third = On<eng::Text>("Hud/Counters/Digits/Third")->text;
+    game->ShowNumber(4, 1);
+    game->ShowNumber(0, 1);
+    EXPECT_EQ(On<eng::Text>("Hud/Counters/Digits/Third")->text, third) << "no fourth slot";
+
+    game->SetKey(1);
+    EXPECT_TRUE(Object("Hud/Counters/Key2")->ActiveSelf());
+    game->HideKey(1);
+    EXPECT_FALSE(Object("Hud/Counters/Key2")->ActiveSelf());
+    game->HideKey(7);  // beyond the icons: nothing
+
+    struct Panel {
+        void (Tavrin::GameInterface::*set)(bool);
+        const char* path;
+    };
+    for (const Panel& p : {Panel{&Tavrin::GameInterface::SetAddDayPanelActive, "AddDayPanel"},
+                           Panel{&Tavrin::GameInterface::SetGameOverPanelActive, "GameOverPanel"},
+                           Panel{&Tavrin::GameInterface::SetGameWinPanelActive, "GameWinPanel"},
+                           Panel{&Tavrin::GameInterface::SetSkipIntroButtonActive, "SkipIntro"}}) {
+        (game->*p.set)(true);
+        EXPECT_TRUE(Object(p.path)->ActiveSelf()) << p.path;
+        (game->*p.set)(false);
+        EXPECT_FALSE(Object(p.path)->ActiveSelf()) << p.path;
+    }
+
+    Run(3);
+    ASSERT_EQ(FaderAlpha(), 0);
+    game->FadeOutScreen();
+    Run(0.1f);
+    EXPECT_GT(FaderAlpha(), 0) << "no pause before going dark";
+    Run(2.4f);
+    EXPECT_EQ(FaderAlpha(), 1);
+    game->FadeInScreen();
+    Run(0.9f);
+    EXPECT_EQ(FaderAlpha(), 1) << "black through the pause";
+    Run(3);
+    EXPECT_EQ(FaderAlpha(), 0);
 }
 
 TEST_F(InterfaceSceneTest, ManagerOperationsReachTheGameManagerAndTheScreen) {

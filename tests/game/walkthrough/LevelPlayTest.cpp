@@ -12,6 +12,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/world/DoorNormal.h"
 #include "game/world/DoorSlider.h"
@@ -92,6 +94,34 @@ TEST_F(LevelPlayTest, TheGhostKillsAPlayerStandingStillAndTheDayBecomesTwo) {
     EXPECT_TRUE(backHome) << "the ghost did not go home after the kill";
     const eng::Vector3 respawned = Object("Player")->transform().Position();
     EXPECT_GT(glm::length(respawned - kitchen), 0.5f) << "the player was not moved to a spawn point";
+}
+
+// What the player sees of a death through the level's own interface: the screen goes black at the
+// blow, the banner shows the next day, and the black clears after the respawn.
+TEST_F(LevelPlayTest, ADeathBlacksTheScreenShowsDayTwoAndClearsAgain) {
+    eng::GameObject* fader = engine.Scenes().Active()->FindPath("/Interface/Fader");
+    eng::GameObject* banner = engine.Scenes().Active()->FindPath("/Interface/DayPanel");
+    ASSERT_NE(fader, nullptr);
+    ASSERT_NE(banner, nullptr);
+    const eng::Image* black = fader->GetComponent<eng::Image>();
+    const eng::Text* day =
+        engine.Scenes().Active()->FindPath("/Interface/DayPanel/Text")->GetComponent<eng::Text>();
+    ASSERT_NE(black, nullptr);
+    ASSERT_NE(day, nullptr);
+    Step(4);
+    EXPECT_FLOAT_EQ(black->color.a, 0) << "the level opens in the clear";
+    EXPECT_FALSE(banner->ActiveSelf()) << "the first day's banner is gone after its time";
+
+    PlacePlayer({8.5f, 0, 3.2f});
+    bool wentBlack = false;
+    ASSERT_TRUE(RunUntil(30, [&] {
+        if (black->color.a == 1) wentBlack = true;
+        return manager->dayCount == 2;
+    }));
+    EXPECT_TRUE(wentBlack) << "the screen did not go black at the death";
+    EXPECT_TRUE(banner->ActiveSelf());
+    EXPECT_EQ(day->text, "Day 2");
+    EXPECT_TRUE(RunUntil(15, [&] { return black->color.a == 0; })) << "the black stays at " << black->color.a;
 }
 
 // The key doors carve the nav mesh while shut: the ghost cannot path into the rooms behind them

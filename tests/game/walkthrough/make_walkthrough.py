@@ -45,9 +45,12 @@ def use(aim, prompt, checks=(), note=None, wait=40, path=None):
         assert not faced, 'a look-based aim after a face: the pitch is no longer known'
         face(aim)
     o('expect /Player/ViewRoot/CameraRig/Camera.RaycastDetect.LastPrompt "%s"'%prompt)
+    o('expect %s.text "%s"'%(PROMPT,prompt))
     o('press Interact'); o('frames %d'%wait)
     for c in checks: o('expect '+c)
 GM='/Managers.Tavrin::GameManager'
+# The prompt line on screen, the one the level ray writes through the interface.
+PROMPT='/Interface/Hud/LevelPrompt.eng::Text'
 EX='/Managers.ExitDoorSetup'
 CH='/Bedroom/ChestOfDrwers.ChestOfDrwers'
 o('# The level from the start to the way out: walked, faced and pressed in the puzzle\'s order.')
@@ -122,5 +125,7 @@ use((13.3,1.1,16.96),'Escape Door',['%s.EscapeDoorOpen true'%EX],wait=120,path='
 walk((13.5,18.8),'Out through the escape door: walked, not set.',snap=False)
 o('frames 10')
 o('expect %s.gameFinished true'%GM)
+o('# The win panel is up; the test reads the line find prints.')
+o('find GameWinPanel')
 o('quit')
 open(sys.argv[1],'w').write('\n'.join(out)+'\n')
