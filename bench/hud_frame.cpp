@@ -4,6 +4,10 @@
 // steady HUD frame (the goal is none).
 #include <benchmark/benchmark.h>
 
+// The counting operator new below is malloc underneath, so its free is the matching release; GCC
+// cannot see that once it inlines them into this file's containers.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -21,11 +25,17 @@ thread_local bool t_Counting = false;
 thread_local std::size_t t_Allocations = 0;
 }  // namespace
 
-// The library's own operator delete frees with std::free, so only new is replaced.
+// Counting new is malloc underneath, and the deletes below free with std::free to match.
 void* operator new(std::size_t size) {
     if (t_Counting) ++t_Allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
 }
 namespace {
 
