@@ -24,6 +24,8 @@ public:
     httplib::Server& Routes() { return m_Server; }
 
     void Start() {
+        // One request per connection: a kept-alive connection would hold Stop() for its timeout.
+        m_Server.set_keep_alive_max_count(1);
         m_Port = m_Server.bind_to_any_port("127.0.0.1");
         m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
         while (!m_Server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
