@@ -63,6 +63,6 @@ eng::Button& AdCanvasBuilder::ButtonAt(eng::GameObject& parent, const std::strin
     auto& b = r.gameObject().AddComponent<eng::Button>();
     b.onClick.AddListener(std::move(onClick));
     auto& t = Label(r.gameObject(), "Label", {0, 0}, {1, 1}, label, 24);
-    t.color = eng::Color(0.12f, 0.1f, 0.08f, 1);
+    t.color = eng::Color(0.93f, 0.86f, 0.7f, 1);
     return b;
 }

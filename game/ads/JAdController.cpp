@@ -75,6 +75,13 @@ void JAdController::Describe(eng::TypeBuilder<JAdController>& d) {
     d.Field("currentIVRCount", &JAdController::currentIVRCount);
     d.Field("fetchConnectTimeoutMs", &JAdController::fetchConnectTimeoutMs);
     d.Field("fetchTimeoutMs", &JAdController::fetchTimeoutMs);
+    d.Method("ShowDirectAds", &JAdController::ShowDirectAds);
+    d.Method("ShowRewardedVideo", &JAdController::ShowRewardedVideo);
+    d.Method("ShowLoadingAds", &JAdController::ShowLoadingAds);
+    d.Method("ShowBanner", &JAdController::ShowBanner);
+    d.Method("HideBanner", &JAdController::HideBanner);
+    d.Method("InitializeAdsAfterAgeSelection", &JAdController::InitializeAdsAfterAgeSelection);
+    d.Method("SetIVRTimer", &JAdController::SetIVRTimer);
 }
 
 void JAdController::OnCreate() {

@@ -55,6 +55,14 @@ eng::Text& Title(eng::GameObject& screen, const std::string& text) {
 
 void JAdsHandler::Describe(eng::TypeBuilder<JAdsHandler>& d) {
     d.Field("closeUrl", &JAdsHandler::closeUrl);
+    d.Method("ShowMoreGame", &JAdsHandler::ShowMoreGame);
+    d.Method("ShowExitPage", &JAdsHandler::ShowExitPage);
+    d.Method("ShowExitPage2", &JAdsHandler::ShowExitPage2);
+    d.Method("ShowBigAd", std::function<void(JAdsHandler&)>([](JAdsHandler& h) { h.ShowCBigAds(); }));
+    d.Method("ShowNewsAds", &JAdsHandler::ShowNewsAds);
+    d.Method("ShowCBannerAds", &JAdsHandler::ShowCBannerAds);
+    d.Method("ShowFreeCredit", &JAdsHandler::ShowFreeCredit);
+    d.Method("HideAll", &JAdsHandler::HideAll);
 }
 
 void JAdsHandler::OnCreate() {
@@ -130,6 +138,8 @@ void JAdsHandler::Build() {
                                              "Download", [] {});
         dl.gameObject().GetComponent<eng::UiRect>()->anchoredPosition = {x, -130};
         downloadPics[static_cast<size_t>(i)] = eng::Ref<eng::Button>(&dl);
+        exitPics[static_cast<size_t>(i)]->gameObject().SetActive(false);
+        dl.gameObject().SetActive(false);
     }
     AdCanvasBuilder::ButtonAt(exit2, "Close", {1, 1}, {160, 64}, "Close", [this] { HideAll(); })
         .gameObject()
@@ -198,6 +208,29 @@ void JAdsHandler::Build() {
     freeCreditPage = eng::Ref<eng::GameObject>(&credit);
 
     canvas.SetActive(false);
+}
+
+void JAdsHandler::ArrangeTiles() {
+    auto centre = [](auto& items, float spacing, auto&& place) {
+        int shown = 0;
+        for (auto& r : items)
+            if (r && r->gameObject().ActiveSelf()) ++shown;
+        int k = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!items[i] || !items[i]->gameObject().ActiveSelf()) continue;
+            place(i, (static_cast<float>(k++) - static_cast<float>(shown - 1) / 2) * spacing);
+        }
+    };
+    centre(moreGameIcons, 200, [this](size_t i, float x) {
+        moreGameIcons[i]->gameObject().GetComponent<eng::UiRect>()->anchoredPosition.x = x;
+        if (eng::Text* n = moreGameNames[i].get())
+            n->gameObject().GetComponent<eng::UiRect>()->anchoredPosition.x = x;
+    });
+    centre(exitPics, 290, [this](size_t i, float x) {
+        exitPics[i]->gameObject().GetComponent<eng::UiRect>()->anchoredPosition.x = x;
+        if (eng::Button* b = downloadPics[i].get())
+            b->gameObject().GetComponent<eng::UiRect>()->anchoredPosition.x = x;
+    });
 }
 
 void JAdsHandler::ActivateServices() {

@@ -45,6 +45,8 @@ public:
     std::array<eng::Ref<eng::Button>, kExitTiles> downloadPics;
 
     void ActivateServices();
+    // Centres the tiles that have a game in their rows.
+    void ArrangeTiles();
     void HideAllToShow();
     void ShowExitPage();
     void ShowExitPage2();

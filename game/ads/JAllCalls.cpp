@@ -22,6 +22,22 @@ JAdsHandler* Handler() {
 }
 }  // namespace
 
+void JAllCalls::Describe(eng::TypeBuilder<JAllCalls>& d) {
+    // The console and scripted runs reach the services through these.
+    d.Method("ShowRewardedVideo", std::function<void(JAllCalls&)>([](JAllCalls&) { ShowRewardedVideo(); }));
+    d.Method("ShowDirectAds", std::function<void(JAllCalls&)>([](JAllCalls&) { ShowDirectAds(); }));
+    d.Method("ShowMoreGames", std::function<void(JAllCalls&)>([](JAllCalls&) { ShowMoreGames(); }));
+    d.Method("AcceptTerms", std::function<void(JAllCalls&)>([](JAllCalls&) { AcceptTerms(); }));
+    d.Method("Share", std::function<void(JAllCalls&)>([](JAllCalls&) { Share(); }));
+    d.Method("OnRate", std::function<void(JAllCalls&)>([](JAllCalls&) { OnRate(); }));
+    d.Method("SignInGoogle", std::function<void(JAllCalls&)>([](JAllCalls&) { SignInGoogle(); }));
+}
+
+void JAllCalls::AcceptTerms() {
+    eng::Settings::SetInt("IsAccepted", 1);
+    if (JAdController* c = Mediator()) c->InitializeAdsAfterAgeSelection();
+}
+
 void JAllCalls::OnCreate() {
     instance = eng::Ref<JAllCalls>(this);
 }

@@ -6,6 +6,11 @@
 #include "engine/core/Ref.h"
 #include "game/ads/eJAdsPage.h"
 
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+
 // The one door from game code to ads and the phone's services. Each call goes to the service that
 // handles it when that service exists, and does nothing otherwise.
 class JAllCalls : public eng::Component {
@@ -72,6 +77,10 @@ public:
     // The store page of this game.
     static std::string StorePage();
 
+    // What the sign-in page does when the player accepts the terms: records it and starts the networks.
+    static void AcceptTerms();
+
+    static void Describe(eng::TypeBuilder<JAllCalls>& d);
     void OnCreate() override;
     void OnDestroy() override;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/LinkOpener.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -134,11 +135,15 @@ eng::Routine JMoreGameList::ListRoutine() {
             if (SmallAd2017* s = SmallAd2017::instance.get()) s->SetPics(tiles[i], g.marketUrl);
         if (handler && i < static_cast<size_t>(JAdsHandler::kExitTiles)) {
             if (eng::Image* pic = handler->exitPics[i].get()) {
+                pic->gameObject().SetActive(true);
                 pic->sprite = tiles[i];
                 pic->color = eng::Color::White();
                 JAdsHandler::SetTap(pic, g.marketUrl);
             }
-            JAdsHandler::SetTap(handler->downloadPics[i].get(), g.marketUrl);
+            if (eng::Button* download = handler->downloadPics[i].get()) {
+                download->gameObject().SetActive(true);
+                JAdsHandler::SetTap(download, g.marketUrl);
+            }
         }
         if (handler)
             if (eng::Image* tile = handler->moreGameIcons[i].get()) {
@@ -150,6 +155,7 @@ eng::Routine JMoreGameList::ListRoutine() {
             }
         isMoreGameReady = true;
     }
+    if (handler) handler->ArrangeTiles();
 }
 
 ENG_REGISTER_TYPE(JMoreGameList, "JMoreGameList");
