@@ -20,27 +20,40 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
     return c;
 }
 
-// Whether the last Ogg page in the file closes the stream: a file cut short (a broken copy, a
-// full disk) ends without one.
-bool EndsWithLastPage(const std::string& fullPath) {
+// The end of an Ogg file: whether its last page closes the stream, and the sample position of
+// the last complete page. A file cut short (a broken copy, a full disk) ends without that page.
+struct OggTail {
+    bool closed = false;
+    std::int64_t granule = 0;
+};
+OggTail ReadTail(const std::string& fullPath) {
+    OggTail t;
     std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
-    if (!in) return false;
+    if (!in) return t;
     const std::streamoff size = in.tellg();
     const std::streamoff tail = std::min<std::streamoff>(size, 65536);
     std::vector<char> bytes(static_cast<size_t>(tail));
     in.seekg(size - tail);
     in.read(bytes.data(), tail);
+    bool cut = false;
     for (std::streamoff i = tail - 27; i >= 0; --i) {
         const char* p = bytes.data() + i;
         if (std::memcmp(p, "OggS", 4) != 0) continue;
         const std::uint8_t segments = std::uint8_t(p[26]);
-        if (i + 27 + segments > tail) return false;  // the last page is cut in its header
         size_t body = 0;
-        for (int k = 0; k < segments; ++k) body += std::uint8_t(p[27 + k]);
-        if (i + 27 + segments + std::streamoff(body) > tail) return false;  // cut in its body
-        return (std::uint8_t(p[5]) & 0x04) != 0;
+        if (i + 27 + segments <= tail)
+            for (int k = 0; k < segments; ++k) body += std::uint8_t(p[27 + k]);
+        if (i + 27 + segments > tail || i + 27 + segments + std::streamoff(body) > tail) {
+            cut = true;  // this page is incomplete; the one before it is the last whole one
+            continue;
+        }
+        std::uint64_t g = 0;
+        for (int k = 7; k >= 0; --k) g = g << 8 | std::uint8_t(p[6 + k]);
+        t.granule = g == ~0ull ? 0 : std::int64_t(g);
+        t.closed = !cut && (std::uint8_t(p[5]) & 0x04) != 0;
+        return t;
     }
-    return false;
+    return t;
 }
 
 bool IsOgg(const std::string& fullPath) {
@@ -65,17 +78,21 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& path) {
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& full, const std::string& name) {
     std::string err;
     if (IsOgg(full)) {
-        if (auto stream = AudioStream::Open(full, &err);
-            stream && double(stream->Frames()) > double(kStreamSeconds) * stream->Frequency()) {
-            if (!EndsWithLastPage(full))
-                Log::Warning("Audio clip {}: the file is cut short; it plays up to the cut", full);
+        // A file cut short confuses the decoder's look at its end: read it from the start.
+        const OggTail tail = ReadTail(full);
+        const bool whole = tail.closed;
+        auto stream = AudioStream::Open(full, &err, !whole);
+        const std::int64_t frames = stream ? (whole ? stream->Frames() : tail.granule) : 0;
+        if (stream && double(frames) > double(kStreamSeconds) * stream->Frequency()) {
+            if (!whole) Log::Warning("Audio clip {}: the file is cut short; it plays up to the cut", full);
             auto c = std::make_shared<AudioClip>();
             c->m_Path = name;
             c->m_Channels = stream->Channels();
             c->m_Frequency = stream->Frequency();
             c->m_Streamed = true;
             c->m_StreamFile = full;
-            c->m_StreamFrames = stream->Frames();
+            c->m_StreamFrames = frames;
+            c->m_StreamSequential = !whole;
             return c;
         }
     }

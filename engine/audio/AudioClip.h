@@ -34,6 +34,8 @@ public:
     const std::vector<std::int16_t>& Data() const { return m_Data; }  // empty when streamed
     bool Streamed() const { return m_Streamed; }
     const std::string& StreamFile() const { return m_StreamFile; }  // full path when streamed
+    // A file cut short is read from the start only; its length is estimated.
+    bool StreamSequential() const { return m_StreamSequential; }
 
 private:
     std::string m_Path;
@@ -43,6 +45,7 @@ private:
     bool m_Streamed = false;
     std::string m_StreamFile;
     std::int64_t m_StreamFrames = 0;
+    bool m_StreamSequential = false;
 };
 
 }  // namespace eng

@@ -3,10 +3,20 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 
 namespace eng {
+
+namespace {
+size_t ReadFile(void* out, size_t size, size_t count, void* file) {
+    return std::fread(out, size, count, static_cast<std::FILE*>(file));
+}
+int CloseFile(void* file) {
+    return std::fclose(static_cast<std::FILE*>(file));
+}
+}  // namespace
 
 struct AudioStream::Decoder {
     OggVorbis_File file{};
@@ -16,15 +26,34 @@ struct AudioStream::Decoder {
     }
 };
 
-std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, std::string* error) {
-    std::unique_ptr<AudioStream> s(new AudioStream());
-    s->m_Decoder = std::make_unique<Decoder>();
-    s->m_Path = path;
-    if (const int rc = ov_fopen(path.c_str(), &s->m_Decoder->file); rc < 0) {
-        if (error) *error = rc == OV_ENOTVORBIS ? "no Vorbis audio in it" : "cannot be opened as Ogg Vorbis";
-        return nullptr;
+bool AudioStream::OpenDecoder(std::string* error) {
+    m_Decoder = std::make_unique<Decoder>();
+    int rc = 0;
+    if (m_Sequential) {
+        std::FILE* f = std::fopen(m_Path.c_str(), "rb");
+        if (!f) {
+            if (error) *error = "cannot be opened";
+            return false;
+        }
+        const ov_callbacks callbacks{&ReadFile, nullptr, &CloseFile, nullptr};
+        rc = ov_open_callbacks(f, &m_Decoder->file, nullptr, 0, callbacks);
+        if (rc < 0) std::fclose(f);  // on failure the decoder leaves the file to us
+    } else {
+        rc = ov_fopen(m_Path.c_str(), &m_Decoder->file);
     }
-    s->m_Decoder->open = true;
+    if (rc < 0) {
+        if (error) *error = rc == OV_ENOTVORBIS ? "no Vorbis audio in it" : "cannot be opened as Ogg Vorbis";
+        return false;
+    }
+    m_Decoder->open = true;
+    return true;
+}
+
+std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, std::string* error, bool sequential) {
+    std::unique_ptr<AudioStream> s(new AudioStream());
+    s->m_Path = path;
+    s->m_Sequential = sequential;
+    if (!s->OpenDecoder(error)) return nullptr;
     const vorbis_info* info = ov_info(&s->m_Decoder->file, -1);
     if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0) {
         if (error) *error = "only mono or stereo Vorbis streams can be played";
@@ -32,7 +61,7 @@ std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, std::str
     }
     s->m_Channels = info->channels;
     s->m_Frequency = int(info->rate);
-    s->m_Frames = std::max<std::int64_t>(ov_pcm_total(&s->m_Decoder->file, -1), 0);
+    s->m_Frames = sequential ? 0 : std::max<std::int64_t>(ov_pcm_total(&s->m_Decoder->file, -1), 0);
     return s;
 }
 
@@ -59,7 +88,7 @@ std::size_t AudioStream::Read(std::int16_t* out, std::size_t frames, bool loop) 
             break;
         }
         if (got == 0) {
-            if (m_Played < m_Frames) {
+            if (!m_Sequential && m_Played < m_Frames) {
                 Log::Warning("Audio: {}: the stream ended {} frames early; it stops here", m_Path,
                              m_Frames - m_Played);
                 m_Failed = true;
@@ -69,7 +98,8 @@ std::size_t AudioStream::Read(std::int16_t* out, std::size_t frames, bool loop) 
                 m_Ended = true;
                 break;
             }
-            if (ov_pcm_seek(&m_Decoder->file, 0) != 0) {
+            const bool back = m_Sequential ? OpenDecoder(nullptr) : ov_pcm_seek(&m_Decoder->file, 0) == 0;
+            if (!back) {
                 Log::Warning("Audio: {}: cannot go back to the start; the loop stops", m_Path);
                 m_Failed = true;
                 break;

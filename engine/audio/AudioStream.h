@@ -10,8 +10,11 @@ namespace eng {
 // that plays a streamed clip has its own; only the file handle and the decoder's state are kept.
 class AudioStream {
 public:
-    // Null (with `error` set) when the file cannot be opened as Ogg Vorbis.
-    static std::unique_ptr<AudioStream> Open(const std::string& path, std::string* error);
+    // Null (with `error` set) when the file cannot be opened as Ogg Vorbis. `sequential` reads
+    // from the start without looking at the end first: the only way into a file cut short, whose
+    // length is then not known (Frames() is 0).
+    static std::unique_ptr<AudioStream> Open(const std::string& path, std::string* error,
+                                             bool sequential = false);
     ~AudioStream();
     AudioStream(const AudioStream&) = delete;
     AudioStream& operator=(const AudioStream&) = delete;
@@ -31,6 +34,7 @@ public:
 
 private:
     AudioStream() = default;
+    bool OpenDecoder(std::string* error);
     struct Decoder;
     std::unique_ptr<Decoder> m_Decoder;
     std::string m_Path;
@@ -41,6 +45,7 @@ private:
     bool m_Failed = false;
     bool m_Ended = false;
     bool m_WarnedHole = false;
+    bool m_Sequential = false;
 };
 
 }  // namespace eng

@@ -265,7 +265,7 @@ bool OpenAlAudioBackend::FillStreamBuffer(Slot& s, unsigned buffer) {
 
 bool OpenAlAudioBackend::StartStream(Slot& s, const std::shared_ptr<AudioClip>& clip, bool loop) {
     std::string err;
-    s.stream = AudioStream::Open(clip->StreamFile(), &err);
+    s.stream = AudioStream::Open(clip->StreamFile(), &err, clip->StreamSequential());
     if (!s.stream) {
         Log::Warning("Audio: {}: {}; it stays silent", clip->StreamFile(), err);
         return false;
