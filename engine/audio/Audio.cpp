@@ -348,8 +348,8 @@ void Audio::UpdateListener(float dt) {
 }
 
 void Audio::UpdateRooms() {
-    // Every zone the listener is in counts by its weight; the mix of their rooms is heard as much
-    // as the strongest weight (fading to dry towards the outside walls).
+    // Every zone near the listener counts by its weight; the mix of their rooms is heard as much
+    // as the weights add up to (fading to dry away from every room).
     float total = 0, strongest = 0;
     const ReverbZone* best = nullptr;
     ReverbProperties sum;

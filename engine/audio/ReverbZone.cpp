@@ -58,11 +58,13 @@ float ReverbZone::Weight(Vector3 point) const {
     const Vector3 scale = glm::abs(t.LossyScale());
     const Vector3 local = glm::inverse(t.Rotation()) * (point - t.Position()) - center * scale;
     const Vector3 half = size * scale * 0.5f;
-    const Vector3 inside = half - glm::abs(local);
-    const float depth = std::min({inside.x, inside.y, inside.z});
-    if (depth < 0) return 0;
-    if (blendDistance <= 0) return 1;
-    return std::min(depth / blendDistance, 1.0f);
+    // Full inside the box, fading to nothing blendDistance outside it: rooms that share a wall
+    // crossfade in the doorway instead of both going dry there.
+    const Vector3 outside = glm::max(glm::abs(local) - half, Vector3(0));
+    const float distance = glm::length(outside);
+    if (distance <= 0) return 1;
+    if (blendDistance <= 0) return 0;
+    return std::max(0.0f, 1 - distance / blendDistance);
 }
 
 void ReverbZone::OnEnable() {

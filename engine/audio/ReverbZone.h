@@ -11,7 +11,7 @@ template <class T>
 class TypeBuilder;
 
 // A room's reverb: a box around the object (centre and size in its local axes, scaled with it)
-// that gives every positional sound the room's echo while the listener is inside. Near the walls
+// that gives every positional sound the room's echo while the listener is inside. Outside the box
 // the zone fades out over blendDistance, so walking through a doorway crossfades two rooms.
 // The sound comes from a named preset; any parameter set to a value of zero or more replaces
 // the preset's.
@@ -31,7 +31,7 @@ public:
     float reflectionsGain = -1;
     float lateReverbGain = -1;
 
-    // 0 outside the box (or when the zone is unusable), rising to 1 at blendDistance inside.
+    // 1 inside the box, falling to 0 at blendDistance outside it (0 when the zone is unusable).
     float Weight(Vector3 point) const;
     // The preset with the overrides applied (worked out when the zone is enabled).
     const ReverbProperties& Properties() const { return m_Properties; }
