@@ -221,6 +221,8 @@ GameObject* AudioSource::PlayClipAtPoint(const AudioClip& c, Vector3 position, f
 }
 
 void AudioSource::OnEnable() {
+    // Room for a few overlapping one-shots from the start, so playing them allocates nothing.
+    if (m_OneShots.capacity() < 4) m_OneShots.reserve(4);
     if (Engine::Current()) {
         Audio::Current().Register(*this);
         m_Registered = true;
