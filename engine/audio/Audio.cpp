@@ -14,11 +14,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
 
 namespace eng {
 namespace {
 bool g_DeviceWanted = false;
 bool g_HeadphonesWanted = false;
+bool g_HeadphonesChosen = false;  // by UseHeadphones, over the settings
 
 float Finite(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
@@ -55,9 +57,11 @@ bool Audio::DeviceWanted() {
 }
 void Audio::UseHeadphones(bool on) {
     g_HeadphonesWanted = on;
+    g_HeadphonesChosen = true;
 }
 bool Audio::HeadphonesWanted() {
-    return g_HeadphonesWanted;
+    if (g_HeadphonesChosen) return g_HeadphonesWanted;
+    return Settings::GetInt(kHeadphonesSetting, 0) != 0;
 }
 
 const std::vector<AudioPlayRecord>& Audio::Recorded() {
@@ -86,7 +90,7 @@ void Audio::OpenBackend() {
     if (want) {
         std::string err;
         OpenAlAudioBackend::Options options;
-        options.headphones = g_HeadphonesWanted;
+        options.headphones = HeadphonesWanted();
         m_Backend = OpenAlAudioBackend::Open(options, &err);
         if (!m_Backend) Log::Warning("Audio: {}; sounds are recorded, not heard", err);
     }
@@ -138,7 +142,10 @@ void Audio::SetDopplerFactor(float f) {
 }
 
 void Audio::SetHeadphones(bool on) {
-    g_HeadphonesWanted = on;
+    if (g_HeadphonesChosen)
+        g_HeadphonesWanted = on;
+    else
+        Settings::SetInt(kHeadphonesSetting, on ? 1 : 0);
     if (m_Backend && m_Backend->SetHeadphones(on) != on && on)
         Log::Warning("Audio: headphones chosen but the device has no HRTF; sounds are panned");
 }
@@ -257,6 +264,7 @@ VoiceMix Audio::MixFor(const AudioSource& s, float volumeScale) const {
     m.maxDistance = maxD;
     m.position = position;
     m.worldSpace = blend >= 1;
+    if (m_Doppler > 0) m.velocity = s.Velocity();
     if (m.worldSpace) {
         m.sourceGain = muted * volume;
     } else {
@@ -396,6 +404,7 @@ void Audio::Animate(float dt) {
         }
         const bool sounding = s->MainVoice() || !shots.empty();
         if (sounding) m_Occlusion.Update(*s, dt);
+        if (m_Doppler > 0) s->TrackMotion(dt);
         RefreshVoices(*s);
         if (s->DestroyWhenDone() && !s->IsPlaying() && !s->IsPaused() && s->HasOwner())
             Destroy(&s->gameObject());

@@ -48,7 +48,9 @@ public:
     // Process-wide wish for a real device; read when an engine's audio opens its backend.
     static void UseDevice(bool use);
     static bool DeviceWanted();
-    // Process-wide wish for head-related filtering (headphones chosen in the settings).
+    // Head-related filtering for headphones: the settings key (an int, 0 or 1) read when a device
+    // opens, unless UseHeadphones chose for the whole process (tests, command line).
+    static constexpr const char* kHeadphonesSetting = "headphones";
     static void UseHeadphones(bool on);
     static bool HeadphonesWanted();
 
@@ -67,7 +69,8 @@ public:
     // Doppler shift from the motion of sources and listener; 0 (off) unless asked for.
     void SetDopplerFactor(float f);
     float DopplerFactor() const { return m_Doppler; }
-    // Headphones: HRTF on the device when it has a data set; plain panning otherwise.
+    // Headphones (kept in the settings): HRTF on the device when it has a data set; plain
+    // panning otherwise. Applies at once to an open device.
     void SetHeadphones(bool on);
     bool HrtfActive() const { return m_Backend && m_Backend->HrtfActive(); }
 

@@ -148,6 +148,14 @@ void AudioSource::ForgetVoice(std::uint32_t voice) {
         }
 }
 
+void AudioSource::TrackMotion(float dt) {
+    if (!HasOwner()) return;
+    const Vector3 p = transform().Position();
+    m_Velocity = m_HaveLastPosition && dt > 0 ? (p - m_LastPosition) / dt : Vector3(0);
+    m_LastPosition = p;
+    m_HaveLastPosition = true;
+}
+
 void AudioSource::Stop() {
     StopVoices();
 }

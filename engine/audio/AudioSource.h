@@ -89,6 +89,9 @@ public:
     OcclusionState& Occlusion() { return m_Occlusion; }
     // 0 clear, 1 fully behind geometry.
     float OcclusionValue() const { return m_Occlusion.value; }
+    // World velocity from the last two frames (kept only while Doppler is on).
+    Vector3 Velocity() const { return m_Velocity; }
+    void TrackMotion(float dt);
 
 private:
     void StopVoices();
@@ -98,6 +101,9 @@ private:
     bool m_Registered = false;
     std::vector<std::uint32_t> m_OneShots;
     OcclusionState m_Occlusion;
+    Vector3 m_LastPosition{0};
+    Vector3 m_Velocity{0};
+    bool m_HaveLastPosition = false;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 
@@ -288,6 +289,28 @@ TEST_F(AudioRoomsTest, TheLeastImportantVoiceGivesWayAndTheGhostIsNeverDropped) 
     music.Stop();
     Frames(1);
     EXPECT_EQ(a.VoiceCount(), 0);
+}
+
+TEST_F(AudioRoomsTest, HeadphonesAreASettingAndDopplerStaysOffUnlessAsked) {
+    eng::Settings::SetInt(Audio::kHeadphonesSetting, 1);
+    EXPECT_TRUE(Audio::HeadphonesWanted());
+    Audio::Current().SetHeadphones(false);
+    EXPECT_EQ(eng::Settings::GetInt(Audio::kHeadphonesSetting, -1), 0);
+    EXPECT_FALSE(Audio::HeadphonesWanted());
+
+    AudioSource& ghost = Source("Ghost");
+    ghost.clip = clip;
+    ghost.Play();
+    auto runAt = [&](float x) {
+        ghost.transform().SetPosition({x, 1.5f, 0});
+        Frames(1);
+        return Mix(ghost).velocity;
+    };
+    runAt(8);
+    EXPECT_EQ(runAt(7.9f), Vector3(0)) << "no Doppler by default";
+    Audio::Current().SetDopplerFactor(1);
+    runAt(7.8f);
+    EXPECT_NEAR(runAt(7.7f).x, -5, 1e-3f) << "0.1 m in a 0.02 s frame";
 }
 
 }  // namespace
