@@ -97,6 +97,10 @@ void Audio::OpenBackend() {
     if (!m_Backend) m_Backend = std::make_unique<NullAudioBackend>();
     m_Backend->SetDopplerFactor(m_Doppler);
     m_RoomSent = false;
+    Reserve();
+}
+
+void Audio::Reserve() {
     // The log keeps its records' storage from here on, so plays in a running level allocate nothing.
     if (m_Records.capacity() < kMaxRecords) {
         m_Records.reserve(kMaxRecords);
@@ -126,6 +130,7 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!m_Backend) return;
     m_Backend->SetDopplerFactor(m_Doppler);
     m_RoomSent = false;
+    Reserve();
 }
 
 const char* Audio::BackendName() {
@@ -313,11 +318,9 @@ std::uint32_t Audio::StartVoice(AudioSource& source, const std::shared_ptr<Audio
                                 float volumeScale, bool oneShot) {
     if (!clip) return 0;
     AudioBackend& backend = Backend();
-    if (!m_HaveListenerPosition) UpdateListener(0);
-    // A starting sound is checked at once: it must not ring out clearly for the first frames.
     if (m_Occlusion.Enabled() && source.spatialBlend > 0 && source.HasOwner()) {
-        m_Occlusion.BeginFrame(m_ListenerPosition);
-        m_Occlusion.Update(source, 0, true);
+        const AudioListener* l = ActiveListener();
+        m_Occlusion.Prime(source, l ? l->transform().Position() : Vector3(0));
     }
     Record(source, *clip, volumeScale, oneShot);
     if (!MakeRoomFor(source.priority)) return 0;

@@ -124,6 +124,7 @@ private:
         std::uint64_t serial;
     };
     void OpenBackend();
+    void Reserve();
     void Record(AudioSource& source, const AudioClip& clip, float volumeScale, bool oneShot);
     bool MakeRoomFor(int priority);
     void ForgetVoice(std::uint32_t voice);

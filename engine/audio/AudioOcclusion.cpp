@@ -49,19 +49,25 @@ float AudioOcclusion::Cast(const AudioSource& s) const {
     return float(blocked) / float(rays);
 }
 
-void AudioOcclusion::Update(AudioSource& s, float dt, bool now) {
+void AudioOcclusion::Prime(AudioSource& s, Vector3 listener) {
+    AudioSource::OcclusionState& st = s.Occlusion();
+    if (!m_Enabled || s.spatialBlend <= 0) {
+        st.target = st.value = 0;
+        return;
+    }
+    m_Listener = listener;
+    st.target = st.value = Cast(s);
+    st.lastCheck = m_Frame;
+    m_RaysUsed += std::clamp(raysPerSource, 1, 2);
+}
+
+void AudioOcclusion::Update(AudioSource& s, float dt) {
     AudioSource::OcclusionState& st = s.Occlusion();
     if (!m_Enabled || s.spatialBlend <= 0) {
         st.target = st.value = 0;
         return;
     }
     const int rays = std::clamp(raysPerSource, 1, 2);
-    if (now) {
-        st.target = st.value = Cast(s);
-        st.lastCheck = m_Frame;
-        m_RaysUsed += rays;
-        return;
-    }
     const bool due = m_Frame - st.lastCheck >= std::uint64_t(std::max(framesBetweenChecks, 1));
     if (due && m_RaysUsed + rays <= raysPerFrame) {
         st.target = Cast(s);

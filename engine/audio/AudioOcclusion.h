@@ -30,8 +30,11 @@ public:
     // Once per frame before the sources are updated.
     void BeginFrame(Vector3 listener);
     // Re-checks `s` when it is due and the budget allows, then eases its value; for positional
-    // sources only. `now` true casts at once whatever the budget (a sound that starts).
-    void Update(AudioSource& s, float dt, bool now = false);
+    // sources only.
+    void Update(AudioSource& s, float dt);
+    // Checks `s` at once from `listener`, whatever the budget: a sound that starts must not ring
+    // out clearly for its first frames.
+    void Prime(AudioSource& s, Vector3 listener);
     // Share of rays from the listener to `s` that geometry blocks (0..1).
     float Cast(const AudioSource& s) const;
     // The low-pass for an occlusion value.

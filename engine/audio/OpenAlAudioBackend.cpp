@@ -420,8 +420,8 @@ void OpenAlAudioBackend::SetListener(const ListenerState& l) {
 
 void OpenAlAudioBackend::SetReverb(const ReverbProperties& r, float amount) {
     if (!m_Efx) return;
-    if (amount == m_LastRoomAmount && std::memcmp(&r, &m_LastRoom, sizeof r) == 0) return;
-    const bool sameRoom = std::memcmp(&r, &m_LastRoom, sizeof r) == 0;
+    const bool sameRoom = r == m_LastRoom && m_LastRoomAmount >= 0;
+    if (sameRoom && amount == m_LastRoomAmount) return;
     m_LastRoom = r;
     m_LastRoomAmount = amount;
     if (!sameRoom) {

@@ -35,6 +35,8 @@ struct ReverbProperties {
 
     // Keeps every field within what the reverb accepts.
     void Clamp();
+    bool operator==(const ReverbProperties&) const = default;
+
     // this × (1 − t) + other × t.
     ReverbProperties Lerp(const ReverbProperties& other, float t) const;
 };
