@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/MouseMode.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/core/Player.h"
+#include "game/equipment/EquipmentSelection.h"
+#include "game/items/Inventory.h"
+#include "game/items/ItemContainer.h"
+#include "game/items/ItemData.h"
+#include "game/items/ItemSlot.h"
+#include "game/items/SaveableItem.h"
+#include "game/ui/InventoryScreen.h"
+#include "game/ui/ItemContainerInterface.h"
+#include "game/ui/ItemSlotInterface.h"
+#include "game/ui/ItemWheel.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+using Tavrin::Player;
+using Tavrin::UserInterface::InventoryScreen;
+using Tavrin::UserInterface::ItemSlotInterface;
+using Tavrin::UserInterface::ItemWheel;
+
+constexpr float kFrame = 1.0f / 60;
+
+// The player and the shipped interface on a floor, bound as a room without a game manager binds it.
+class InventoryInterfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Input::Feed().SetScreen(1280, 720);
+        ASSERT_TRUE(engine.Scenes().LoadFromText(R"({"name": "InventoryFixture", "objects": [
+          {"name": "Floor", "static": true, "position": [0, -0.5, 0],
+           "components": [{"type": "eng::BoxCollider", "size": [60, 1, 60]}]},
+          {"template": "templates/player.json", "name": "Player"},
+          {"template": "templates/interface.json", "name": "Interface"}]})",
+                                                 "inventory-fixture.json"));
+        Run(0.1f);
+        player = eng::FindFirst<Player>();
+        ASSERT_NE(player, nullptr);
+        inventory = player->Inventory();
+        ASSERT_NE(inventory, nullptr);
+        holster = inventory->GetContainerWithName("Holster");
+        ASSERT_NE(holster, nullptr);
+    }
+    void TearDown() override {
+        eng::Time::SetScale(1);
+        eng::Input::Feed().ReleaseAll();
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) engine.Step(kFrame);
+    }
+    eng::GameObject* Object(const std::string& path) {
+        return eng::GameObject::Find("Interface")->FindPath(path);
+    }
+    ItemSlotInterface* Cell(const std::string& row, int index) {
+        eng::GameObject* o = Object("Inventory/Panel/" + row + "/Slots/Cell " + std::to_string(index));
+        EXPECT_NE(o, nullptr) << row << " " << index;
+        return o ? o->GetComponent<ItemSlotInterface>() : nullptr;
+    }
+    static eng::Vector2 Centre(const eng::GameObject& o) {
+        const eng::Rect r = o.GetComponent<eng::UiRect>()->ScreenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    // A finger pressed on one cell, slid over several frames and lifted on another.
+    void DragWithFinger(eng::Vector2 from, eng::Vector2 to) {
+        auto& feed = eng::Input::Feed();
+        feed.BeginTouch(3, from);
+        Run(2 * kFrame);
+        for (int i = 1; i <= 10; ++i) {
+            feed.MoveTouch(3, from + (to - from) * (static_cast<float>(i) / 10));
+            Run(kFrame);
+        }
+        feed.EndTouch(3);
+        Run(2 * kFrame);
+    }
+    void OpenInventory() {
+        eng::Input::Feed().PressButton("Inventory");
+        Run(2 * kFrame);
+    }
+    InventoryScreen* Screen() { return Object("Inventory")->GetComponent<InventoryScreen>(); }
+
+    eng::Engine engine;
+    Player* player = nullptr;
+    Tavrin::Inventory* inventory = nullptr;
+    std::shared_ptr<Tavrin::ItemContainer> holster;
+};
+
+// Tab opens the screen with one cell per slot showing what is held; stacks show their count; Tab
+// again closes it and gives the view back to the mouse.
+TEST_F(InventoryInterfaceTest, TabShowsTheHeldItemsIconsInTheirSlots) {
+    ASSERT_EQ(inventory->AddItem("Pistol", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    ASSERT_EQ(inventory->AddItem("Flashlight", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    ASSERT_GT(inventory->AddItem("Pistol Ammo", 12, Tavrin::ItemContainerFlags::AmmoPouch), 0);
+    ASSERT_FALSE(Screen()->IsOpen());
+    ASSERT_TRUE(eng::MouseMode::CursorLocked());
+
+    OpenInventory();
+    ASSERT_TRUE(Screen()->IsOpen());
+    EXPECT_FALSE(eng::MouseMode::CursorLocked()) << "the cursor reaches the cells";
+    EXPECT_TRUE(player->ViewLocked.Get());
+    for (const auto& [row, container] :
+         {std::pair{"Holster", "Holster"}, {"Backpack", "Backpack"}, {"Ammo", "Ammo"}}) {
+        SCOPED_TRACE(row);
+        auto c = inventory->GetContainerWithName(container);
+        for (int i = 0; i < c->Count(); ++i) {
+            ItemSlotInterface* cell = Cell(row, i);
+            ASSERT_NE(cell, nullptr);
+            auto* icon = cell->m_Icon.get();
+            ASSERT_NE(icon, nullptr);
+            const auto& item = c->Item(i)->Item();
+            EXPECT_EQ(icon->Enabled(), item != nullptr) << i;
+            if (item) {
+                ASSERT_NE(item->Data()->Icon(), nullptr) << item->Name();
+                EXPECT_EQ(icon->sprite, item->Data()->Icon()) << item->Name();
+            }
+        }
+    }
+    const int ammoSlot = inventory->GetContainerWithName("Ammo")->GetPositionOfItem(
+        inventory->GetContainerWithName("Ammo")->Item(0)->Item());
+    ItemSlotInterface* ammo = Cell("Ammo", ammoSlot);
+    ASSERT_TRUE(ammo->m_Stack->Enabled());
+    EXPECT_EQ(ammo->m_Stack->text, "x12");
+    EXPECT_FALSE(Cell("Holster", 0)->m_Stack->Enabled()) << "a stack of one shows no count";
+
+    // A change while open shows at once.
+    holster->Item(0)->SetItem(nullptr);
+    EXPECT_FALSE(Cell("Holster", 0)->m_Icon->Enabled());
+
+    OpenInventory();
+    EXPECT_FALSE(Screen()->IsOpen());
+    EXPECT_TRUE(eng::MouseMode::CursorLocked());
+    EXPECT_FALSE(player->ViewLocked.Get());
+}
+
+// Dragging moves the item in the inventory: onto an empty slot it moves, onto a full one the two
+// trade places, onto a container that does not take it nothing changes.
+TEST_F(InventoryInterfaceTest, DraggingAnItemToAnotherSlotMovesItInTheInventory) {
+    ASSERT_EQ(inventory->AddItem("Pistol", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    ASSERT_EQ(inventory->AddItem("Axe", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    auto pistol = holster->Item(0)->Item();
+    auto axe = holster->Item(1)->Item();
+    ASSERT_TRUE(pistol && axe);
+    ASSERT_EQ(pistol->Name(), "Pistol");
+    OpenInventory();
+
+    DragWithFinger(Centre(Cell("Holster", 0)->gameObject()), Centre(Cell("Holster", 4)->gameObject()));
+    EXPECT_EQ(holster->Item(0)->Item(), nullptr);
+    EXPECT_EQ(holster->Item(4)->Item(), pistol);
+    EXPECT_TRUE(Cell("Holster", 4)->m_Icon->Enabled());
+    EXPECT_FALSE(Cell("Holster", 0)->m_Icon->Enabled());
+    EXPECT_EQ(Object("Cell 0 (dragged)"), nullptr) << "the dragged picture is gone";
+
+    DragWithFinger(Centre(Cell("Holster", 4)->gameObject()), Centre(Cell("Holster", 1)->gameObject()));
+    EXPECT_EQ(holster->Item(1)->Item(), pistol);
+    EXPECT_EQ(holster->Item(4)->Item(), axe);
+
+    auto backpack = inventory->GetContainerWithName("Backpack");
+    DragWithFinger(Centre(Cell("Holster", 1)->gameObject()), Centre(Cell("Backpack", 0)->gameObject()));
+    EXPECT_EQ(holster->Item(1)->Item(), pistol) << "the backpack takes healing items only";
+    EXPECT_EQ(backpack->Item(0)->Item(), nullptr);
+
+    // Dropped away from every cell: nothing moves.
+    DragWithFinger(Centre(Cell("Holster", 1)->gameObject()), {20, 20});
+    EXPECT_EQ(holster->Item(1)->Item(), pistol);
+}
+
+// The shipped wheel has six cells counted counter-clockwise from the top; the direction the pointer
+// moves in picks the cell, and letting go of the wheel key equips its item.
+TEST_F(InventoryInterfaceTest, WheelPicksTheSectorUnderThePointerMotionAndEquipsOnClose) {
+    for (const char* item : {"Pistol", "Shotgun", "Rifle", "Axe", "Grenade", "Flashlight"})
+        ASSERT_EQ(inventory->AddItem(item, 1, Tavrin::ItemContainerFlags::Hotbar), 1) << item;
+    Run(0.5f);
+    auto* wheel = Object("ItemWheel")->GetComponent<ItemWheel>();
+    ASSERT_NE(wheel, nullptr);
+    auto* selection = player->gameObject().GetComponentInChildren<Tavrin::EquipmentSelection>(true);
+    ASSERT_NE(selection, nullptr);
+    auto& feed = eng::Input::Feed();
+
+    feed.Hold("t");
+    Run(2 * kFrame);
+    ASSERT_TRUE(wheel->IsOpen());
+    // Degrees counter-clockwise from straight up, and the cell they fall in.
+    const std::pair<float, int> cases[] = {{0, 0},   {55, 1},  {125, 2}, {180, 3},
+                                           {235, 4}, {305, 5}, {20, 0},  {340, 0}};
+    for (const auto& [degrees, cell] : cases) {
+        SCOPED_TRACE(degrees);
+        const float r = degrees * 3.14159265f / 180;
+        for (int i = 0; i < 90; ++i) {
+            feed.AddLook(-std::sin(r) * 20, std::cos(r) * 20);
+            Run(kFrame);
+        }
+        EXPECT_EQ(wheel->HighlightedSlot(), cell);
+    }
+    // Onto the rifle, then let go.
+    for (int i = 0; i < 90; ++i) {
+        feed.AddLook(-std::sin(2.2f) * 20, std::cos(2.2f) * 20);
+        Run(kFrame);
+    }
+    ASSERT_EQ(wheel->HighlightedSlot(), 2);
+    auto* name = Object("ItemWheel/Panel/Name")->GetComponent<eng::Text>();
+    EXPECT_EQ(name->text, "Rifle");
+    feed.Release("t");
+    Run(2 * kFrame);
+    EXPECT_FALSE(wheel->IsOpen());
+    EXPECT_EQ(selection->SelectedIndex(), 2);
+    EXPECT_EQ(holster->SelectedSlot, 2);
+    Run(2);
+    EXPECT_EQ(player->EquippedItem.Get(), holster->Item(2)->Item());
+
+    // A tap shorter than the cooldown closes only once the cooldown is over; aiming keeps it shut.
+    feed.Hold("t");
+    Run(kFrame);
+    ASSERT_TRUE(wheel->IsOpen());
+    feed.Release("t");
+    Run(kFrame);
+    EXPECT_TRUE(wheel->IsOpen()) << "closing within 0.25 s is refused";
+    Run(0.3f);
+    EXPECT_FALSE(wheel->IsOpen());
+    player->Aim.ForceStart();
+    Run(0.3f);
+    feed.Hold("t");
+    Run(3 * kFrame);
+    EXPECT_FALSE(wheel->IsOpen()) << "no wheel while aiming";
+    feed.Release("t");
+    player->Aim.ForceStop();
+}
+
+}  // namespace
