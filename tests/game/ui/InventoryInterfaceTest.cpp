@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/Player.h"
+#include "game/equipment/EquipmentItem.h"
 #include "game/equipment/EquipmentSelection.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemContainer.h"
@@ -28,6 +29,7 @@
 #include "game/ui/ItemSlotInterface.h"
 #include "game/ui/ItemWheel.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WeaponPropertiesDisplayer.h"
 
 namespace {
 
@@ -238,6 +240,57 @@ TEST_F(InventoryInterfaceTest, WheelPicksTheSectorUnderThePointerMotionAndEquips
     EXPECT_FALSE(wheel->IsOpen()) << "no wheel while aiming";
     feed.Release("t");
     player->Aim.ForceStop();
+}
+
+}  // namespace
+
+namespace {
+
+// The pistol in hand: one cartridge per round of its magazine, spent ones darkened from the first,
+// all red when few are left, "magazine/storage" and its fire mode. Put away, the panel hides.
+TEST_F(InventoryInterfaceTest, WeaponPanelShowsTheHeldGunsRoundsAndFireMode) {
+    ASSERT_EQ(inventory->AddItem("Pistol", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    ASSERT_GT(inventory->AddItem("Pistol Ammo", 24, Tavrin::ItemContainerFlags::AmmoPouch), 0);
+    auto* panel = Object("Hud/Weapon")->GetComponent<Tavrin::UserInterface::WeaponPropertiesDisplayer>();
+    ASSERT_NE(panel, nullptr);
+    player->EquipItem.Try(holster->Item(0)->Item(), true);
+    Run(1.5f);
+    auto* item = player->ActiveEquipmentItem.Get().get();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(panel->Shown());
+    const int magazine = item->TryGetMagazineSize();
+    ASSERT_EQ(magazine, 12);
+    const auto& bullets = panel->m_AmmoDisplayer.BulletImages;
+    ASSERT_EQ(bullets.size(), 30u);
+    int shown = 0;
+    for (const auto& b : bullets) shown += b->gameObject().ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, magazine);
+    const auto& a = panel->m_AmmoDisplayer;
+    EXPECT_EQ(bullets[0]->color, a.NormalBulletColor);
+    auto* text = Object("Hud/Weapon/Ammo")->GetComponent<eng::Text>();
+    EXPECT_EQ(text->text, "12/" + std::to_string(item->CurrentAmmoInfo.Get().CurrentInStorage));
+    auto* mode = Object("Hud/Weapon/FireMode")->GetComponent<eng::Image>();
+    EXPECT_EQ(mode->sprite, panel->m_FireModeDisplayer.SemiAutoModeSprite);
+
+    item->CurrentAmmoInfo.Set({11, 24});
+    EXPECT_EQ(bullets[0]->color, a.BulletConsumedColor);
+    EXPECT_EQ(bullets[1]->color, a.NormalBulletColor);
+    EXPECT_EQ(text->text, "11/24");
+    item->CurrentAmmoInfo.Set({3, 24});
+    EXPECT_EQ(bullets[9]->color, a.LowAmmoBulletColor) << "few rounds left";
+    EXPECT_EQ(bullets[8]->color, a.BulletConsumedColor);
+    item->CurrentAmmoInfo.Set({12, 15});
+    EXPECT_EQ(bullets[0]->color, a.NormalBulletColor) << "reloaded";
+    EXPECT_EQ(bullets[11]->color, a.NormalBulletColor);
+
+    // A gun that keeps its fire mode elsewhere reports it directly.
+    ASSERT_EQ(Tavrin::UserInterface::WeaponDisplay::Get(), panel);
+    Tavrin::UserInterface::WeaponDisplay::Get()->ShowFireMode(8);
+    EXPECT_EQ(mode->sprite, panel->m_FireModeDisplayer.FullAutoModeSprite);
+
+    player->EquipItem.Try(nullptr, true);
+    Run(1.5f);
+    EXPECT_FALSE(panel->Shown());
 }
 
 }  // namespace
