@@ -7,12 +7,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/MouseMode.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -28,6 +31,7 @@
 #include "game/ui/ItemContainerInterface.h"
 #include "game/ui/ItemSlotInterface.h"
 #include "game/ui/ItemWheel.h"
+#include "game/ui/SafeArea.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WeaponPropertiesDisplayer.h"
 
@@ -291,6 +295,92 @@ TEST_F(InventoryInterfaceTest, WeaponPanelShowsTheHeldGunsRoundsAndFireMode) {
     player->EquipItem.Try(nullptr, true);
     Run(1.5f);
     EXPECT_FALSE(panel->Shown());
+}
+
+}  // namespace
+
+namespace {
+
+class TouchLayoutTest : public InventoryInterfaceTest {
+protected:
+    void SetUp() override {}
+    void TearDown() override {
+        eng::Screen::SetTouchControls(false);
+        eng::Screen::SetGamepadCount(0);
+        eng::Settings::DeleteKey(Tavrin::UserInterface::SafeArea::kSettingKey);
+        InventoryInterfaceTest::TearDown();
+    }
+    float TouchAlpha() { return Object("Touch")->GetComponent<eng::CanvasGroup>()->alpha; }
+    // Horizontal distance the player covers in `seconds`.
+    float Walk(float seconds) {
+        const eng::Vector3 start = player->transform().Position();
+        Run(seconds);
+        const eng::Vector3 d = player->transform().Position() - start;
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    }
+};
+
+TEST_F(TouchLayoutTest, AConnectedGamepadHidesTheTouchControls) {
+    eng::Screen::SetTouchControls(true);
+    InventoryInterfaceTest::SetUp();
+    EXPECT_EQ(TouchAlpha(), 1);
+    eng::Screen::SetGamepadCount(1);
+    Run(2 * kFrame);
+    EXPECT_EQ(TouchAlpha(), 0);
+    EXPECT_FALSE(Object("Touch")->GetComponent<eng::CanvasGroup>()->blocksRaycasts);
+    eng::Screen::SetGamepadCount(0);
+    Run(2 * kFrame);
+    EXPECT_EQ(TouchAlpha(), 1);
+}
+
+// The stored inset keeps the HUD and the touch controls that far from the screen's sides, at every
+// phone shape; a value out of range is clamped.
+TEST_F(TouchLayoutTest, SafeAreaInsetKeepsTheLayersClearOfTheSides) {
+    eng::Screen::SetTouchControls(true);
+    eng::Settings::SetFloat(Tavrin::UserInterface::SafeArea::kSettingKey, 60);
+    InventoryInterfaceTest::SetUp();
+    for (const auto& [w, h] : {std::pair{2400, 1080}, {1280, 720}}) {
+        SCOPED_TRACE(w);
+        eng::Input::Feed().SetScreen(w, h);
+        Run(kFrame);
+        const float scale = static_cast<float>(h) / 720;
+        for (const char* path :
+             {"Touch/MoveStick", "Touch/Fire", "Hud/Vitals", "Hud/Counters", "Hud/Weapon"}) {
+            const eng::Rect r = Object(path)->GetComponent<eng::UiRect>()->ScreenRect();
+            EXPECT_GE(r.x, 60 * scale - 0.5f) << path;
+            EXPECT_LE(r.x + r.width, static_cast<float>(w) - 60 * scale + 0.5f) << path;
+        }
+    }
+    Tavrin::UserInterface::SafeArea::SetStoredInset(1000);
+    EXPECT_EQ(Tavrin::UserInterface::SafeArea::StoredInset(), Tavrin::UserInterface::SafeArea::kMaxInset);
+    EXPECT_EQ(Object("Hud")->GetComponent<eng::UiRect>()->sizeDelta.x,
+              -2 * Tavrin::UserInterface::SafeArea::kMaxInset);
+}
+
+// The stick pushed to its rim walks the player as fast as the forward key does.
+TEST_F(TouchLayoutTest, TouchStickAtFullDeflectionMovesThePlayerAtKeyboardSpeed) {
+    eng::Screen::SetTouchControls(true);
+    InventoryInterfaceTest::SetUp();
+    Run(1);
+    auto& feed = eng::Input::Feed();
+    feed.Hold("w");
+    Run(0.5f);
+    const float byKey = Walk(2);
+    feed.Release("w");
+    Run(1);
+
+    const eng::Vector2 centre = Centre(*Object("Touch/MoveStick"));
+    feed.BeginTouch(7, centre);
+    Run(kFrame);
+    for (int i = 1; i <= 10; ++i) {
+        feed.MoveTouch(7, centre + eng::Vector2(0, 30.0f * i));
+        Run(kFrame);
+    }
+    Run(0.5f);
+    const float byStick = Walk(2);
+    feed.EndTouch(7);
+    ASSERT_GT(byKey, 1);
+    EXPECT_NEAR(byStick, byKey, byKey * 0.03f);
 }
 
 }  // namespace
