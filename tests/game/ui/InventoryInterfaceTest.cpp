@@ -3,9 +3,12 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -14,11 +17,13 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/core/LivingEntity.h"
 #include "game/core/Player.h"
 #include "game/equipment/EquipmentItem.h"
 #include "game/equipment/EquipmentSelection.h"
@@ -27,6 +32,7 @@
 #include "game/items/ItemData.h"
 #include "game/items/ItemSlot.h"
 #include "game/items/SaveableItem.h"
+#include "game/player/HealthEventData.h"
 #include "game/ui/InventoryScreen.h"
 #include "game/ui/ItemContainerInterface.h"
 #include "game/ui/ItemSlotInterface.h"
@@ -381,6 +387,122 @@ TEST_F(TouchLayoutTest, TouchStickAtFullDeflectionMovesThePlayerAtKeyboardSpeed)
     feed.EndTouch(7);
     ASSERT_GT(byKey, 1);
     EXPECT_NEAR(byStick, byKey, byKey * 0.03f);
+}
+
+}  // namespace
+
+namespace {
+
+bool Apart(const eng::Rect& a, const eng::Rect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+}
+
+// At every phone shape the HUD's corner pieces stay on the screen, apart from each other and from
+// the touch controls, and the inventory and wheel screens fit.
+TEST_F(TouchLayoutTest, HudPiecesAndScreensFitEveryShapeWithoutOverlaps) {
+    eng::Screen::SetTouchControls(true);
+    InventoryInterfaceTest::SetUp();
+    const char* hud[] = {"Hud/Vitals", "Hud/Counters", "Hud/Weapon", "Hud/Messages", "Touch/Pause"};
+    const char* screens[] = {"Inventory/Panel", "ItemWheel/Panel", "PauseMenu/Panel"};
+    for (const auto& [w, h] : {std::pair{2400, 1080}, {1280, 720}, {1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        eng::Input::Feed().SetScreen(w, h);
+        Run(kFrame);
+        auto rectOf = [&](const std::string& path) {
+            return Object(path)->GetComponent<eng::UiRect>()->ScreenRect();
+        };
+        auto inside = [&](const std::string& path) {
+            const eng::Rect r = rectOf(path);
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f &&
+                        r.y + r.height <= h + 0.5f)
+                << path << " leaves the screen";
+        };
+        for (const char* path : hud) inside(path);
+        for (const char* path : screens) inside(path);
+        for (size_t i = 0; i < std::size(hud); ++i) {
+            for (size_t j = i + 1; j < std::size(hud); ++j)
+                EXPECT_TRUE(Apart(rectOf(hud[i]), rectOf(hud[j]))) << hud[i] << " overlaps " << hud[j];
+            for (const auto& child : Object("Touch")->Children()) {
+                if (child->Name() == "LookPad" || child->Name() == "Pause") continue;
+                EXPECT_TRUE(Apart(rectOf(hud[i]), child->GetComponent<eng::UiRect>()->ScreenRect()))
+                    << hud[i] << " overlaps Touch/" << child->Name();
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class BadInterfaceDataTest : public InventoryInterfaceTest {
+protected:
+    void SetUp() override {}
+    // The shipped interface with some text replaced, loaded as a scene object.
+    void LoadEdited(const std::vector<std::pair<std::string, std::string>>& edits) {
+        std::string text = *eng::Resources::ReadText("templates/interface.json");
+        for (const auto& [what, with] : edits) {
+            const size_t at = text.find(what);
+            ASSERT_NE(at, std::string::npos) << what;
+            text.replace(at, what.size(), with);
+        }
+        for (size_t at = 0; (at = text.find(R"("ref": "/)", at)) != std::string::npos; at += 10)
+            text.replace(at, 9, R"("ref": "/Interface/)");
+        std::string object = text.substr(text.find('{', text.find(R"({ "object":)") + 1));
+        object = object.substr(0, object.rfind('}'));
+        eng::Input::Feed().SetScreen(1280, 720);
+        ASSERT_TRUE(engine.Scenes().LoadFromText(R"({"name": "BadInterface", "objects": [
+          {"name": "Floor", "static": true, "position": [0, -0.5, 0],
+           "components": [{"type": "eng::BoxCollider", "size": [60, 1, 60]}]},
+          {"template": "templates/player.json", "name": "Player"},)" +
+                                                     object + "]}",
+                                                 "bad-interface.json"));
+        Run(0.1f);
+        player = eng::FindFirst<Player>();
+        ASSERT_NE(player, nullptr);
+        inventory = player->Inventory();
+        holster = inventory->GetContainerWithName("Holster");
+    }
+};
+
+// A row without its cell template, a wheel bound to a container the player lacks and a canvas
+// without a size are each named in the log; the rest of the interface goes on working.
+TEST_F(BadInterfaceDataTest, MissingTemplateContainerAndCanvasSizeAreNamedAndTheRestWorks) {
+    eng::LogCapture log;
+    LoadEdited(
+        {{R"("m_SlotTemplate": {"ref": "./Slots/Cell", "component": "Tavrin::UserInterface::ItemSlotInterface"},)",
+          ""},
+         {R"("m_ContainerName": "Holster", "m_ItemNameText")",
+          R"("m_ContainerName": "Pockets", "m_ItemNameText")"},
+         {R"("referenceResolution": [1280, 720])", R"("referenceResolution": [0, 0])"}});
+    EXPECT_TRUE(log.Contains("No slot template is provided, can't generate any slots."));
+    EXPECT_TRUE(log.Contains("'Pockets'"));
+    EXPECT_TRUE(log.Contains("/Interface: eng::Canvas: referenceResolution 0x0 is empty"));
+
+    ASSERT_EQ(inventory->AddItem("Pistol", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    OpenInventory();
+    EXPECT_TRUE(Screen()->IsOpen());
+    EXPECT_EQ(Object("Inventory/Panel/Holster/Slots/Cell 0"), nullptr) << "no cells without a template";
+    ASSERT_NE(Object("Inventory/Panel/Backpack/Slots/Cell 0"), nullptr) << "the other rows are built";
+    OpenInventory();
+
+    auto& feed = eng::Input::Feed();
+    feed.Hold("t");
+    Run(0.5f);
+    feed.Release("t");
+    Run(0.5f);
+    EXPECT_EQ(Object("ItemWheel")->GetComponent<ItemWheel>()->SelectedSlot(), -1)
+        << "an empty wheel picks nothing";
+    player->ChangeHealth.Try(Tavrin::HealthEventData(-40, nullptr));
+    Run(kFrame);
+    EXPECT_FLOAT_EQ(Object("Hud/Vitals/HealthBar/Fill")->GetComponent<eng::Image>()->fillAmount, 0.6f);
+
+    // A window shrunk to nothing draws nothing and breaks nothing.
+    feed.SetScreen(0, 0);
+    Run(0.2f);
+    feed.SetScreen(1280, 720);
+    Run(kFrame);
+    EXPECT_GT(Object("Hud/Vitals")->GetComponent<eng::UiRect>()->ScreenRect().width, 0);
 }
 
 }  // namespace
