@@ -4,6 +4,7 @@
 //   pref expect KEY VALUE        fails the run unless the stored value reads VALUE
 //   pref delete KEY
 //   clock_offset                 variable: hours added to the calendar clock
+//   nextlevel                    variable: the scene the loading screen loads next
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "engine/console/Console.h"
 #include "engine/platform/Settings.h"
 #include "game/flow/CalendarClock.h"
+#include "game/flow/Loading.h"
 
 namespace Tavrin {
 namespace {
@@ -79,6 +81,13 @@ void Register() {
                                                    CalendarClock::SetOffsetHours(v.get<double>());
                                                    return "";
                                                }});
+    eng::Console::AddVariable(
+        "nextlevel", {"the scene the loading screen loads next", [] { return json(Loading::nextlevel); },
+                      [](const json& v) -> std::string {
+                          if (!v.is_string()) return "expected a scene name in quotes";
+                          Loading::nextlevel = v.get<std::string>();
+                          return "";
+                      }});
 }
 
 const bool g_Registered = (Register(), true);
