@@ -284,52 +284,90 @@ public:
 
 }  // namespace
 
-SceneLoader::Result SceneLoader::BuildScene(const json& doc, const std::string& file) {
-    Result r;
-    Builder b(file);
-    LoadContext& ctx = b.Root();
-    if (!doc.is_object()) {
+struct SceneBuild::Impl {
+    Impl(json d, std::string file) : doc(std::move(d)), b(std::move(file)) {}
+    json doc;
+    Builder b;
+    SceneLoader::Result r;
+    const json* objects = nullptr;
+    size_t next = 0;
+    bool finished = false;
+};
+
+SceneBuild::SceneBuild(json doc, std::string file)
+    : m(std::make_unique<Impl>(std::move(doc), std::move(file))) {
+    const json& d = m->doc;
+    LoadContext& ctx = m->b.Root();
+    if (!d.is_object()) {
         ctx.Error("a scene file must hold an object with \"objects\"");
-        b.Finish(r);
-        return r;
+        return;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
+    for (auto it = d.begin(); it != d.end(); ++it)
         if (!kSceneKeys.count(it.key())) {
             ctx.field = it.key();
             ctx.Error("unknown scene key");
         }
     ctx.field.clear();
-    if (doc.contains("name") && !doc["name"].is_string()) {
+    if (d.contains("name") && !d["name"].is_string()) {
         ctx.field = "name";
         ctx.Error("expected a string");
         ctx.field.clear();
     }
-    r.name = NameIn(doc, "");
-    if (doc.contains("settings")) {
-        if (doc["settings"].is_object())
-            r.settings = doc["settings"];
+    m->r.name = NameIn(d, "");
+    if (d.contains("settings")) {
+        if (d["settings"].is_object())
+            m->r.settings = d["settings"];
         else {
             ctx.field = "settings";
             ctx.Error("expected an object");
         }
     }
-    if (doc.contains("objects")) {
-        if (!doc["objects"].is_array()) {
+    if (d.contains("objects")) {
+        if (!d["objects"].is_array()) {
             ctx.field = "objects";
             ctx.Error("expected an array");
         } else {
-            for (const auto& oj : doc["objects"]) {
-                auto o = b.Object(oj, ctx, "", 0);
-                if (o) r.roots.push_back(std::move(o));
-            }
+            m->objects = &d["objects"];
         }
     }
-    auto* roots = &r.roots;
+}
+
+SceneBuild::~SceneBuild() = default;
+
+size_t SceneBuild::Total() const {
+    return m->objects ? m->objects->size() : 0;
+}
+
+size_t SceneBuild::Built() const {
+    return m->next;
+}
+
+bool SceneBuild::Step(std::chrono::steady_clock::duration budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    LoadContext& ctx = m->b.Root();
+    // At least one root per step, so a load always moves on.
+    while (m->next < Total()) {
+        auto o = m->b.Object((*m->objects)[m->next++], ctx, "", 0);
+        if (o) m->r.roots.push_back(std::move(o));
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    return m->next >= Total();
+}
+
+SceneLoader::Result SceneBuild::Finish() {
+    while (!Step(std::chrono::hours(1))) {
+    }
+    LoadContext& ctx = m->b.Root();
+    auto* roots = &m->r.roots;
     ctx.resolve = [roots](GameObject* from, std::string_view p) {
         return Builder::ResolveIn(nullptr, roots, from, p);
     };
-    b.Finish(r);
-    return r;
+    m->b.Finish(m->r);
+    return std::move(m->r);
+}
+
+SceneLoader::Result SceneLoader::BuildScene(const json& doc, const std::string& file) {
+    return SceneBuild(doc, file).Finish();
 }
 
 SceneLoader::Result SceneLoader::BuildTemplate(const json& doc, const std::string& file) {
