@@ -229,12 +229,19 @@ public:
 
     std::unique_ptr<GameObject> Template(const std::string& file, LoadContext& outer,
                                          const std::string& parentPath, int depth) {
-        std::string err;
-        auto doc = Resources::ReadJson(file, FileKind::Template, &err);
+        std::optional<json> read;
+        const json* doc = nullptr;
+        if (m_Prefetched)
+            if (auto it = m_Prefetched->find(file); it != m_Prefetched->end()) doc = &it->second;
         if (!doc) {
-            outer.field = "template";
-            outer.Error(err);
-            return nullptr;
+            std::string err;
+            read = Resources::ReadJson(file, FileKind::Template, &err);
+            if (!read) {
+                outer.field = "template";
+                outer.Error(err);
+                return nullptr;
+            }
+            doc = &*read;
         }
         const json& oj = doc->contains("object") ? (*doc)["object"] : *doc;
         LoadContext& ctx = m_Contexts.emplace_back();
@@ -280,13 +287,19 @@ public:
 
     std::shared_ptr<FieldReads> m_Reads = std::make_shared<FieldReads>();
     std::deque<LoadContext> m_Contexts;
+    // Template documents read ahead by a background load, by path.
+    const SceneBuild::Templates* m_Prefetched = nullptr;
 };
 
 }  // namespace
 
 struct SceneBuild::Impl {
-    Impl(json d, std::string file) : doc(std::move(d)), b(std::move(file)) {}
+    Impl(json d, std::string file, Templates t)
+        : doc(std::move(d)), templates(std::move(t)), b(std::move(file)) {
+        b.m_Prefetched = &templates;
+    }
     json doc;
+    Templates templates;
     Builder b;
     SceneLoader::Result r;
     const json* objects = nullptr;
@@ -294,8 +307,36 @@ struct SceneBuild::Impl {
     bool finished = false;
 };
 
-SceneBuild::SceneBuild(json doc, std::string file)
-    : m(std::make_unique<Impl>(std::move(doc), std::move(file))) {
+namespace {
+void PrefetchInto(const json& j, SceneBuild::Templates& out, int depth) {
+    if (depth > 64) return;
+    if (j.is_object()) {
+        if (auto it = j.find("template"); it != j.end() && it->is_string()) {
+            const std::string path = it->get<std::string>();
+            if (!out.count(path)) {
+                // A template that cannot be read is left to the build, which reports it in place.
+                if (auto doc = Resources::ReadJson(path, FileKind::Template, nullptr)) {
+                    auto& stored = out.emplace(path, std::move(*doc)).first->second;
+                    PrefetchInto(stored, out, depth + 1);
+                }
+            }
+        }
+        for (const auto& [k, v] : j.items())
+            if (v.is_structured()) PrefetchInto(v, out, depth + 1);
+    } else if (j.is_array()) {
+        for (const auto& v : j) PrefetchInto(v, out, depth + 1);
+    }
+}
+}  // namespace
+
+SceneBuild::Templates SceneBuild::ReadTemplates(const json& doc) {
+    Templates out;
+    PrefetchInto(doc, out, 0);
+    return out;
+}
+
+SceneBuild::SceneBuild(json doc, std::string file, Templates templates)
+    : m(std::make_unique<Impl>(std::move(doc), std::move(file), std::move(templates))) {
     const json& d = m->doc;
     LoadContext& ctx = m->b.Root();
     if (!d.is_object()) {

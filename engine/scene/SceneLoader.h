@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,12 @@ public:
 // as they may point anywhere in the scene) and gives the result BuildScene would give.
 class SceneBuild {
 public:
-    SceneBuild(nlohmann::json doc, std::string file);
+    using Templates = std::map<std::string, nlohmann::json>;
+    // Every template the document names, directly or through other templates, read and parsed
+    // (templates that cannot be read are left out). Touches no engine state: safe on a worker.
+    static Templates ReadTemplates(const nlohmann::json& doc);
+
+    SceneBuild(nlohmann::json doc, std::string file, Templates templates = {});
     ~SceneBuild();
     SceneBuild(const SceneBuild&) = delete;
     SceneBuild& operator=(const SceneBuild&) = delete;

@@ -17,6 +17,7 @@ class SceneLoad {
 public:
     std::string path;
     std::future<std::optional<nlohmann::json>> parse;
+    SceneBuild::Templates templates;  // filled by the worker before the parse result is ready
     std::string parseError;
     std::unique_ptr<SceneBuild> build;
     std::unique_ptr<Scene> built;
@@ -164,7 +165,9 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(const std::string& n
     const std::string path = load->path;
     load->parse =
         std::async(std::launch::async, [path, load = load.get()]() -> std::optional<nlohmann::json> {
-            return Resources::ReadJson(path, FileKind::Scene, &load->parseError);
+            auto doc = Resources::ReadJson(path, FileKind::Scene, &load->parseError);
+            if (doc) load->templates = SceneBuild::ReadTemplates(*doc);
+            return doc;
         });
     op->m_Load = load;
     op->m_Progress = 0;
@@ -189,7 +192,8 @@ void SceneManager::Update() {
                 errors = {l.parseError};
                 failed = true;
             } else {
-                l.build = std::make_unique<SceneBuild>(std::move(*doc), Resources::FullPath(l.path));
+                l.build = std::make_unique<SceneBuild>(std::move(*doc), Resources::FullPath(l.path),
+                                                       std::move(l.templates));
                 op->m_Progress = kParsed;
                 ++i;
                 continue;
