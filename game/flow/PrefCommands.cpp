@@ -4,13 +4,20 @@
 //   pref expect KEY VALUE        fails the run unless the stored value reads VALUE
 //   pref delete KEY
 //   clock_offset                 variable: hours added to the calendar clock
+//   await_scene NAME [SECONDS]   runs frames until NAME is the active scene (background loads take
+//                                real time, which scripted frames do not); fails after SECONDS (30)
 //   nextlevel                    variable: the scene the loading screen loads next
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/console/Console.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/SceneManager.h"
 #include "game/flow/CalendarClock.h"
 #include "game/flow/Loading.h"
 
@@ -72,7 +79,42 @@ void Pref(eng::Console& c, const eng::ConsoleArgs& a) {
     c.Error("pref: usage: pref get KEY | set KEY int|float|string VALUE | expect KEY VALUE | delete KEY");
 }
 
+std::string ActiveScene() {
+    eng::Engine* e = eng::Engine::Current();
+    return e && e->Scenes().Active() ? e->Scenes().Active()->Name() : "";
+}
+
+// Re-queues itself, one frame at a time, with its deadline on the steady clock.
+void AwaitScene(eng::Console& c, const eng::ConsoleArgs& a) {
+    using Clock = std::chrono::steady_clock;
+    if (a.words.empty() || a.words.size() > 3)
+        return c.Error("await_scene: usage: await_scene NAME [SECONDS]");
+    const std::string& name = a.words[0];
+    long long deadline = 0;
+    try {
+        if (a.words.size() == 3) {
+            deadline = std::stoll(a.words[2]);
+        } else {
+            const double seconds = a.words.size() == 2 ? std::stod(a.words[1]) : 30.0;
+            deadline = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+                           .count() +
+                       static_cast<long long>(seconds * 1000);
+        }
+    } catch (const std::exception&) {
+        return c.Error("await_scene: SECONDS must be a number");
+    }
+    if (ActiveScene() == name) return;
+    const long long now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+    if (now > deadline)
+        return c.Fail(fmt::format("await_scene: scene is still \"{}\", not \"{}\"", ActiveScene(), name));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    c.RequestFrames(1);
+    c.Queue(fmt::format("await_scene {} 0 {}", name, deadline));
+}
+
 void Register() {
+    eng::Console::AddCommand("await_scene", "NAME [SECONDS]", AwaitScene);
     eng::Console::AddCommand("pref", "get KEY | set KEY TYPE VALUE | expect KEY VALUE | delete KEY", Pref);
     eng::Console::AddVariable("clock_offset", {"hours added to the calendar clock (due times, daily reward)",
                                                [] { return json(CalendarClock::OffsetHours()); },
