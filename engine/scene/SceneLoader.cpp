@@ -305,6 +305,9 @@ struct SceneBuild::Impl {
     const json* objects = nullptr;
     size_t next = 0;
     bool finished = false;
+    // Objects per root entry, for the progress.
+    mutable std::vector<size_t> weights;
+    mutable size_t totalWeight = 0;
 };
 
 namespace {
@@ -381,6 +384,31 @@ size_t SceneBuild::Total() const {
 
 size_t SceneBuild::Built() const {
     return m->next;
+}
+
+namespace {
+// Objects an entry makes: itself, its children and what its template holds (when read ahead).
+size_t Weight(const json& j, const SceneBuild::Templates& templates, int depth) {
+    if (!j.is_object() || depth > 64) return 1;
+    size_t n = 1;
+    if (auto it = j.find("template"); it != j.end() && it->is_string())
+        if (auto t = templates.find(it->get<std::string>()); t != templates.end())
+            n += Weight(t->second.contains("object") ? t->second["object"] : t->second, templates, depth + 1) - 1;
+    if (auto it = j.find("children"); it != j.end() && it->is_array())
+        for (const auto& c : *it) n += Weight(c, templates, depth + 1);
+    return n;
+}
+}  // namespace
+
+float SceneBuild::Fraction() const {
+    if (m->weights.empty() && Total() > 0) {
+        for (const auto& o : *m->objects) m->weights.push_back(Weight(o, m->templates, 0));
+        for (size_t w : m->weights) m->totalWeight += w;
+    }
+    if (m->totalWeight == 0) return 1;
+    size_t done = 0;
+    for (size_t i = 0; i < m->next; ++i) done += m->weights[i];
+    return static_cast<float>(done) / static_cast<float>(m->totalWeight);
 }
 
 bool SceneBuild::Step(std::chrono::steady_clock::duration budget) {

@@ -50,6 +50,8 @@ public:
     bool Step(std::chrono::steady_clock::duration budget);
     size_t Total() const;
     size_t Built() const;
+    // Share of the scene's objects built so far, templates' objects included (0..1).
+    float Fraction() const;
     SceneLoader::Result Finish();
 
 private:

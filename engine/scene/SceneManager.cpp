@@ -25,8 +25,6 @@ public:
 };
 
 namespace {
-// Game-thread time a background load may take from one frame.
-constexpr auto kBuildBudget = std::chrono::milliseconds(6);
 // Progress at the end of each stage: read and parsed, every root built, references resolved.
 constexpr float kParsed = 0.1f, kBuilt = 0.85f, kResolved = 0.9f;
 }  // namespace
@@ -199,11 +197,8 @@ void SceneManager::Update() {
                 continue;
             }
         } else if (l.build) {
-            const bool all = l.build->Step(kBuildBudget);
-            const size_t total = l.build->Total();
-            op->m_Progress = kParsed + (kBuilt - kParsed) * (total ? static_cast<float>(l.build->Built()) /
-                                                                         static_cast<float>(total)
-                                                                   : 1.f);
+            const bool all = l.build->Step(std::chrono::microseconds(s_BuildBudgetUs));
+            op->m_Progress = kParsed + (kBuilt - kParsed) * l.build->Fraction();
             if (all) {
                 auto r = l.build->Finish();
                 l.build.reset();

@@ -6,6 +6,7 @@
 //   clock_offset                 variable: hours added to the calendar clock
 //   await_scene NAME [SECONDS]   runs frames until NAME is the active scene (background loads take
 //                                real time, which scripted frames do not); fails after SECONDS (30)
+//   load_budget_ms               variable: game-thread time a background load takes per frame
 //   nextlevel                    variable: the scene the loading screen loads next
 #include <fmt/format.h>
 
@@ -123,6 +124,16 @@ void Register() {
                                                    CalendarClock::SetOffsetHours(v.get<double>());
                                                    return "";
                                                }});
+    eng::Console::AddVariable(
+        "load_budget_ms",
+        {"game-thread time a background scene load may take per frame",
+         [] { return json(eng::SceneManager::BuildBudgetMicroseconds() / 1000.0); },
+         [](const json& v) -> std::string {
+             if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 1000)
+                 return "expected milliseconds from 0 to 1000";
+             eng::SceneManager::SetBuildBudgetMicroseconds(static_cast<int>(v.get<double>() * 1000));
+             return "";
+         }});
     eng::Console::AddVariable(
         "nextlevel", {"the scene the loading screen loads next", [] { return json(Loading::nextlevel); },
                       [](const json& v) -> std::string {
