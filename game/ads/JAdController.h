@@ -40,7 +40,7 @@ public:
     int currentIVRCount = 1;
 
     // After a random wait between xval and yval seconds, shows what the page `at` (a page name) gets.
-    void ShowAd(std::string_view at, float xval, float yval);
+    virtual void ShowAd(std::string_view at, float xval, float yval);
     void ShowAd(std::string_view at);
     void ShowLoadingAds();
     void ShowDirectAds();
