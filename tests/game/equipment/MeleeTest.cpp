@@ -1,0 +1,157 @@
+#include <vector>
+
+#include "EquipmentFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Instantiate.h"
+#include "game/equipment/MeleeWeapon.h"
+#include "game/equipment/Unarmed.h"
+#include "game/player/FirstPersonCamera.h"
+#include "engine/render/Camera.h"
+#include "game/player/HealthEventData.h"
+#include "game/player/IDamageable.h"
+
+namespace Tavrin::equipment_test {
+namespace {
+
+// A target that remembers every blow it took.
+class Dummy : public eng::Component, public IDamageable {
+public:
+    void TakeDamage(const HealthEventData& data) override { hits.push_back(data); }
+    LivingEntity* GetEntity() override { return nullptr; }
+    std::vector<HealthEventData> hits;
+};
+
+class MeleeTest : public EquipmentTest {
+protected:
+    // A box in front of the eye, `distance` metres ahead; loose unless `fixed`.
+    eng::GameObject& Target(float distance, bool fixed, bool damageable) {
+        const eng::Vector3 eye = player->Camera()->Camera()->transform().Position();
+        const eng::Vector3 ahead = player->Camera()->Camera()->transform().Forward();
+        eng::GameObject& box = eng::CreateObject("Target");
+        box.transform().SetPosition(eye + ahead * (distance + 0.25f));
+        box.AddComponent<eng::BoxCollider>().size = eng::Vector3(0.5f);
+        if (!fixed) {
+            auto& body = box.AddComponent<eng::RigidBody>();
+            body.mass = 8;
+            body.useGravity = false;
+        }
+        if (damageable) dummy = &box.AddComponent<Dummy>();
+        return box;
+    }
+    void HoldAxe() {
+        ASSERT_TRUE(inventory->AddItem(Make("Axe"), ItemContainerFlags::Hotbar));
+        Seconds(1.5f);
+        ASSERT_EQ(Held(), "FP Axe");
+        axe = dynamic_cast<MeleeWeapon*>(handler->CurrentItem());
+        ASSERT_NE(axe, nullptr);
+    }
+    float SwingIndex() const { return handler->AnimController()->GetFloat("Swing Index"); }
+
+    Dummy* dummy = nullptr;
+    MeleeWeapon* axe = nullptr;
+};
+
+// The axe's default swing lands 0.4 s after the press, pushes a loose body and hurts what can be
+// hurt, and can be used again after its cooldown.
+TEST_F(MeleeTest, TheAxeHitsOnceAfterItsDelay) {
+    HoldAxe();
+    eng::GameObject& box = Target(0.6f, false, true);
+    auto* body = box.GetComponent<eng::RigidBody>();
+    ASSERT_TRUE(player->UseOnce.Try());
+    EXPECT_TRUE(axe->PendingHit().Pending);
+    Seconds(0.36f);
+    EXPECT_TRUE(dummy->hits.empty()) << "not before the cast delay";
+    EXPECT_EQ(glm::length(body->velocity), 0);
+    EXPECT_FALSE(player->UseOnce.Try()) << "cooling down";
+    Seconds(0.1f);
+    ASSERT_EQ(dummy->hits.size(), 1u);
+    const HealthEventData& hit = dummy->hits[0];
+    EXPECT_FLOAT_EQ(hit.Delta, -15);
+    EXPECT_EQ(hit.DamageType, DamageType::Hit);
+    EXPECT_FLOAT_EQ(hit.HitImpulse, 30);
+    EXPECT_EQ(hit.HitNormal, eng::Vector3(0));
+    EXPECT_EQ(hit.Source.get(), player);
+    EXPECT_GT(glm::dot(body->velocity, player->Camera()->Camera()->transform().Forward()), 0.5f)
+        << "pushed along the view";
+    body->velocity = eng::Vector3(0);
+    box.transform().SetPosition(player->Camera()->Camera()->transform().Position() +
+                                player->Camera()->Camera()->transform().Forward() * 0.85f);
+    Seconds(0.6f);
+    EXPECT_TRUE(player->UseOnce.Try()) << "a second later it swings again";
+    Seconds(0.5f);
+    EXPECT_EQ(dummy->hits.size(), 2u);
+}
+
+TEST_F(MeleeTest, ASweepReachesOnlyItsDistanceAndStillKicksOnAWall) {
+    struct Case {
+        const char* what;
+        float distance;
+        bool damageable;
+        bool struck;
+    };
+    const Case cases[] = {
+        {"a wall within reach", 0.8f, false, true},
+        {"a target beyond reach", 2.2f, true, false},
+    };
+    HoldAxe();
+    for (const Case& c : cases) {
+        eng::GameObject& box = Target(c.distance, true, c.damageable);
+        Seconds(1.1f);
+        Frames(1);
+        handler->ClearDelayedCamForces();
+        IDamageable* hit = axe->SphereCast(player->Camera()->Camera(), axe->m_Swings[0]);
+        EXPECT_EQ(hit != nullptr, c.struck && c.damageable) << c.what;
+        EXPECT_EQ(handler->QueuedCamForceCount(), c.struck ? 1 : 0) << c.what << ": impact kick";
+        eng::Destroy(&box);
+        Frames(1);
+    }
+}
+
+// With swings reset after a pause, a press after the pause always takes the first swing; within it
+// the swings follow their selection.
+TEST_F(MeleeTest, SwingsStartOverAfterAPause) {
+    HoldAxe();
+    ASSERT_EQ(axe->m_Swings.size(), 2u);
+    axe->m_SwingSelection = ItemSelection::Method::Sequence;
+    axe->m_MeleeWeaponSettings.ResetSwingsIfNotUsed = true;
+    axe->m_MeleeWeaponSettings.ResetSwingsDelay = 1.5f;
+    const std::pair<float, float> presses[] = {{0, 0}, {1.1f, 1}, {1.1f, 0}, {2, 0}, {1.1f, 1}};
+    for (auto [wait, swing] : presses) {
+        Seconds(wait);
+        ASSERT_TRUE(player->UseOnce.Try()) << wait;
+        EXPECT_EQ(SwingIndex(), swing) << "after " << wait << " s";
+    }
+    axe->m_Swings.clear();
+    Seconds(1.1f);
+    EXPECT_FALSE(player->UseOnce.Try()) << "no swings, no swing";
+}
+
+TEST_F(MeleeTest, TheFistsRaiseFirstThenPunchInTurn) {
+    auto* hands = dynamic_cast<Unarmed*>(handler->CurrentItem());
+    ASSERT_NE(hands, nullptr);
+    Target(0.5f, true, true);
+    const float cooldown = hands->m_PunchingSettings.Cooldown;
+    Seconds(cooldown + 0.1f);
+    EXPECT_FALSE(player->UseOnce.Try()) << "the first press raises the fists";
+    EXPECT_TRUE(hands->ArmsAreVisible());
+    EXPECT_FALSE(hands->PendingHit().Pending);
+    std::vector<int> variants;
+    for (int i = 0; i < 4; ++i) {
+        Seconds(cooldown + 0.05f);
+        ASSERT_TRUE(player->UseOnce.Try()) << "punch " << i;
+        variants.push_back(hands->LastPunchIndex());
+    }
+    EXPECT_EQ(variants, (std::vector<int>{1, 0, 1, 0}));
+    Seconds(1);
+    EXPECT_EQ(dummy->hits.size(), 4u);
+    EXPECT_FLOAT_EQ(dummy->hits[0].Delta, -5);
+    player->IsGrounded.Set(false);
+    Seconds(cooldown + 0.05f);
+    player->IsGrounded.Set(false);
+    EXPECT_FALSE(player->UseOnce.Try()) << "no punch in the air";
+}
+
+}  // namespace
+}  // namespace Tavrin::equipment_test
