@@ -4,11 +4,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "game/equipment/MeleeWeapon.h"
 #include "game/equipment/Unarmed.h"
 #include "game/player/FirstPersonCamera.h"
-#include "engine/render/Camera.h"
 #include "game/player/HealthEventData.h"
 #include "game/player/IDamageable.h"
 
