@@ -72,6 +72,14 @@ void EquipmentHandler::Describe(eng::TypeBuilder<EquipmentHandler>& d) {
             return item ? item->gameObject().Name() : std::string();
         },
         [](EquipmentHandler&, std::string) {});
+    // Where the held item hangs, to see that it sits in the hand.
+    d.Property<std::string>(
+        "CurrentItemPath",
+        [](const EquipmentHandler& h) {
+            const EquipmentItem* item = h.CurrentItem();
+            return item ? item->gameObject().Path() : std::string();
+        },
+        [](EquipmentHandler&, std::string) {});
 }
 
 EquipmentHandler::EquipmentHandler(const EquipmentHandler& other)
