@@ -8,9 +8,11 @@
 #include "engine/scene/Instantiate.h"
 #include "game/equipment/MeleeWeapon.h"
 #include "game/equipment/Unarmed.h"
+#include "game/items/ObjectTemplate.h"
 #include "game/player/FirstPersonCamera.h"
 #include "game/player/HealthEventData.h"
 #include "game/player/IDamageable.h"
+#include "game/world/GhostController.h"
 
 namespace Tavrin::equipment_test {
 namespace {
@@ -151,6 +153,32 @@ TEST_F(MeleeTest, TheFistsRaiseFirstThenPunchInTurn) {
     Seconds(cooldown + 0.05f);
     player->IsGrounded.Set(false);
     EXPECT_FALSE(player->UseOnce.Try()) << "no punch in the air";
+}
+
+}  // namespace
+}  // namespace Tavrin::equipment_test
+
+namespace Tavrin::equipment_test {
+namespace {
+
+// The ghost takes the axe through its hit boxes: each blow costs it the struck part's multiplier.
+TEST_F(MeleeTest, TheAxeHurtsTheGhostThroughItsHitBoxes) {
+    HoldAxe();
+    ObjectTemplate ghostTemplate("templates/ghost.json");
+    ASSERT_NE(ghostTemplate.Get(), nullptr);
+    const eng::Vector3 eye = player->Camera()->Camera()->transform().Position();
+    const eng::Vector3 ahead = player->Camera()->Camera()->transform().Forward();
+    eng::GameObject* ghost =
+        eng::Instantiate(*ghostTemplate.Get(), eng::Vector3(eye.x, 0, eye.z) + ahead * 1.1f,
+                         eng::Quat::Euler(eng::Vector3(0, 180, 0)));
+    ASSERT_NE(ghost, nullptr);
+    auto* controller = ghost->GetComponent<::GhostController>();
+    ASSERT_NE(controller, nullptr);
+    Frames(2);
+    const float before = controller->health;
+    ASSERT_TRUE(player->UseOnce.Try());
+    Seconds(0.5f);
+    EXPECT_LT(controller->health, before) << "a hit box took the blow";
 }
 
 }  // namespace
