@@ -13,6 +13,7 @@
 #include "game/player/HealthEventData.h"
 #include "game/player/IDamageable.h"
 #include "game/world/GhostController.h"
+#include "game/world/SurfaceManager.h"
 
 namespace Tavrin::equipment_test {
 namespace {
@@ -23,6 +24,17 @@ public:
     void TakeDamage(const HealthEventData& data) override { hits.push_back(data); }
     LivingEntity* GetEntity() override { return nullptr; }
     std::vector<HealthEventData> hits;
+};
+
+// Records the impact effects asked for.
+class RecordingSurfaces : public SurfaceManager {
+public:
+    std::vector<SurfaceEffects> effects;
+
+protected:
+    void Internal_SpawnEffect(const eng::RayHit&, SurfaceEffects effect, float) override {
+        effects.push_back(effect);
+    }
 };
 
 class MeleeTest : public EquipmentTest {
@@ -98,7 +110,9 @@ TEST_F(MeleeTest, ASweepReachesOnlyItsDistanceAndStillKicksOnAWall) {
         {"a target beyond reach", 2.2f, true, false},
     };
     HoldAxe();
+    auto& surfaces = eng::CreateObject("Surfaces").AddComponent<RecordingSurfaces>();
     for (const Case& c : cases) {
+        surfaces.effects.clear();
         eng::GameObject& box = Target(c.distance, true, c.damageable);
         Seconds(1.1f);
         Frames(1);
@@ -106,6 +120,9 @@ TEST_F(MeleeTest, ASweepReachesOnlyItsDistanceAndStillKicksOnAWall) {
         IDamageable* hit = axe->SphereCast(player->Camera()->Camera(), axe->m_Swings[0]);
         EXPECT_EQ(hit != nullptr, c.struck && c.damageable) << c.what;
         EXPECT_EQ(handler->QueuedCamForceCount(), c.struck ? 1 : 0) << c.what << ": impact kick";
+        EXPECT_EQ(surfaces.effects, c.struck ? std::vector<SurfaceEffects>{SurfaceEffects::Slash}
+                                             : std::vector<SurfaceEffects>{})
+            << c.what << ": impact effect";
         eng::Destroy(&box);
         Frames(1);
     }
