@@ -1,5 +1,7 @@
 #include "game/equipment/MeleeWeapon.h"
 
+#include <limits>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -63,6 +65,8 @@ bool MeleeWeapon::TryUseOnce(eng::Camera* camera) {
     if (FirstPersonCamera* view = player ? player->Camera() : nullptr)
         view->AddPositionForce(swing->SwingCamPositionForce, swing->SwingCamForce.Force.Distribution);
     if (handler) handler->PlayDelayedSound(swing->Audio);
+    // A blow still on its way (a cooldown shorter than the cast delay) lands now rather than being lost.
+    m_PendingHit.Update(std::numeric_limits<float>::max(), Handler(), Player());
     m_PendingHit = MakeHit(camera, *swing);
     m_PendingHit.Pending = true;
     m_PendingHit.HitTime = now + swing->CastDelay;

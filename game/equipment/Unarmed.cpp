@@ -1,5 +1,7 @@
 #include "game/equipment/Unarmed.h"
 
+#include <limits>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -112,6 +114,8 @@ void Unarmed::Punch() {
     m_LastPunchIndex = next;
     Tavrin::Player* p = Player();
     FirstPersonCamera* view = p ? p->Camera() : nullptr;
+    // A blow still on its way (a cooldown shorter than the cast delay) lands now rather than being lost.
+    m_PendingHit.Update(std::numeric_limits<float>::max(), Handler(), Player());
     m_PendingHit = MakeHit(view ? view->Camera() : nullptr);
     m_PendingHit.Pending = true;
     m_PendingHit.HitTime = eng::Time::Now() + settings.CastDelay;

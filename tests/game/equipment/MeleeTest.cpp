@@ -200,3 +200,21 @@ TEST_F(MeleeTest, TheAxeHurtsTheGhostThroughItsHitBoxes) {
 
 }  // namespace
 }  // namespace Tavrin::equipment_test
+
+namespace Tavrin::equipment_test {
+namespace {
+
+// A swing whose cooldown is shorter than its cast delay never loses the blow before it.
+TEST_F(MeleeTest, QuickSwingsLoseNoBlow) {
+    HoldAxe();
+    Target(0.5f, true, true);
+    for (SwingData& swing : axe->m_Swings) swing.Cooldown = 0.1f;
+    ASSERT_TRUE(player->UseOnce.Try());
+    Seconds(0.16f);
+    ASSERT_TRUE(player->UseOnce.Try());
+    Seconds(0.6f);
+    EXPECT_EQ(dummy->hits.size(), 2u);
+}
+
+}  // namespace
+}  // namespace Tavrin::equipment_test
