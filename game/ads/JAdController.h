@@ -40,7 +40,8 @@ public:
     int currentIVRCount = 1;
 
     // After a random wait between xval and yval seconds, shows what the page `at` (a page name) gets.
-    void ShowAd(std::string_view at, float xval, float yval);
+    // Virtual so that tests of the pages' callers can record the requests.
+    virtual void ShowAd(std::string_view at, float xval, float yval);
     void ShowAd(std::string_view at);
     void ShowLoadingAds();
     void ShowDirectAds();

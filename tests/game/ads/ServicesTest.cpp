@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/LinkOpener.h"
+#include "game/ads/GameData.h"
 #include "tests/game/ads/AdsRig.h"
 
 namespace {
@@ -140,6 +141,75 @@ TEST_F(ServicesTest, ToastsShowOneAfterAnotherForTwoSecondsEach) {
     EXPECT_EQ(ToastOverlay::Current(), "second");
     Step(20);
     EXPECT_EQ(ToastOverlay::Current(), "");
+}
+
+}  // namespace
+
+namespace {
+
+class CreditsTest : public adstest::AdsRig {
+protected:
+    void SetUp() override {
+        AdsRig::SetUp();
+        JAllCalls::realClock = [] { return clock; };
+        clock = 100;
+        JAllCalls::freeCreditType.clear();
+        JAllCalls::subscriptionCount = 0;
+        eng::LinkOpener::SetLauncher([](const std::string&) { return true; });
+        Start();
+        Step(2);
+    }
+    void TearDown() override {
+        JAllCalls::realClock = nullptr;
+        eng::LinkOpener::SetLauncher({});
+        AdsRig::TearDown();
+    }
+    // The player leaves for `away` seconds and comes back.
+    void Away(double away) {
+        JAllCalls::instance->OnFocusChanged(false);
+        clock += away;
+        JAllCalls::instance->OnFocusChanged(true);
+    }
+    const std::string& Last() { return ToastOverlay::History().back(); }
+    static inline double clock = 0;
+};
+
+TEST_F(CreditsTest, AQuickReturnFromSharingAsksAgainOnceAndThenCreditsAnyway) {
+    JAllCalls::WhatsAppGroupShareToGetCoins();
+    Away(1);
+    EXPECT_EQ(Last(), "Must Share With Group, Try Again");
+    EXPECT_EQ(eng::Settings::GetString("IsWhatsAppGroupCreditGet", ""), "");
+    JAllCalls::WhatsAppGroupShareToGetCoins();
+    Away(1);
+    EXPECT_EQ(Last(), "Successfully Rewarded 1000 Coins");
+    EXPECT_EQ(eng::Settings::GetString("IsWhatsAppGroupCreditGet", ""), "true");
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 1000) << "the message's coins are granted";
+    JAllCalls::WhatsAppGroupShareToGetCoins();
+    EXPECT_EQ(Last(), "Already Rewarded for sharing");
+    Away(10);
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 1000) << "nothing was pending";
+}
+
+TEST_F(CreditsTest, SharingLongEnoughCreditsAtOnce) {
+    JAllCalls::WhatsAppNormalShareToGetCoins();
+    Away(3);
+    EXPECT_EQ(Last(), "Successfully Rewarded 200 Coins");
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 200);
+}
+
+TEST_F(CreditsTest, SubscribingNeedsThreeSecondsAwayOrASecondTry) {
+    JAllCalls::OnYoutubeSubscribeClick();
+    Away(2);
+    EXPECT_EQ(Last(), "Must subscribe to channel, Try Again");
+    EXPECT_EQ(eng::Settings::GetString("IsSubscribeChannel", ""), "");
+    JAllCalls::OnYoutubeSubscribeClick();
+    Away(2);
+    EXPECT_EQ(eng::Settings::GetString("IsSubscribeChannel", ""), "true") << "the second quick return";
+    eng::Settings::DeleteKey("IsSubscribeChannel");
+    JAllCalls::OnYoutubeSubscribeClick();
+    Away(3);
+    EXPECT_EQ(Last(), "You just rewarded 1,000 coins for subscribing our channel");
+    EXPECT_EQ(eng::Settings::GetString("IsSubscribeChannel", ""), "true");
 }
 
 }  // namespace
