@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/LinkOpener.h"
 #include "game/ads/GameData.h"
+#include "game/ads/JFirebaseManager.h"
 #include "tests/game/ads/AdsRig.h"
 
 namespace {
@@ -129,6 +130,18 @@ TEST_F(ServicesTest, SharingWithoutAWindowSaysSoAndClaimsNothing) {
     EXPECT_NE(JFacebook::instance->lastShared.find(JAds::applicationIdentifier), std::string::npos);
     EXPECT_EQ(ToastOverlay::History().back(), "Sharing needs the game window");
     EXPECT_FALSE(JAllCalls::IsConnectedWithFacebook());
+}
+
+TEST_F(ServicesTest, TheAnalyticsCheckAnswersOnTheNextFrameAndLogsAMissingPlatform) {
+    StartWith(true);
+    eng::LogCapture log;
+    auto& ok = ads->AddComponent<JFirebaseManager>();
+    auto& missing = eng::CreateObject("Other").AddComponent<JFirebaseManager>();
+    missing.dependencyStatus = "UnavailableMissing";
+    Step(2);
+    EXPECT_TRUE(ok.hasDefaultApp);
+    EXPECT_FALSE(missing.hasDefaultApp);
+    EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableMissing"));
 }
 
 TEST_F(ServicesTest, ToastsShowOneAfterAnotherForTwoSecondsEach) {
