@@ -12,6 +12,7 @@
 #include "game/ads/JAds.h"
 #include "game/ads/JAdsHandler.h"
 #include "game/ads/JFacebook.h"
+#include "game/ads/JFreeCredit.h"
 #include "game/ads/JGameServices.h"
 #include "game/ads/JNotification.h"
 #include "game/ui/UIManager.h"
@@ -284,6 +285,7 @@ void JAllCalls::OnFocusChanged(bool focused) {
         nativeOutTime = now;
     } else if (type == "Subscribe") {
         if (long_enough) {
+            JFreeCredit::RaiseSubscribed();
             Credit("IsSubscribeChannel", 1000, "You just rewarded 1,000 coins for subscribing our channel");
             return;
         }

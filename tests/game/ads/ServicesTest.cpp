@@ -2,8 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/LinkOpener.h"
+#include "engine/ui/Button.h"
 #include "game/ads/GameData.h"
 #include "game/ads/JFirebaseManager.h"
+#include "game/ads/JFreeCredit.h"
+#include "game/ads/SubscribeButton.h"
 #include "tests/game/ads/AdsRig.h"
 
 namespace {
@@ -223,6 +226,78 @@ TEST_F(CreditsTest, SubscribingNeedsThreeSecondsAwayOrASecondTry) {
     Away(3);
     EXPECT_EQ(Last(), "You just rewarded 1,000 coins for subscribing our channel");
     EXPECT_EQ(eng::Settings::GetString("IsSubscribeChannel", ""), "true");
+}
+
+}  // namespace
+
+namespace {
+
+class FreeCreditPageTest : public adstest::AdsRig {
+protected:
+    void SetUp() override {
+        AdsRig::SetUp();
+        JAllCalls::realClock = [] { return clock; };
+        clock = 500;
+        eng::LinkOpener::SetLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        Start();
+        auto& page = eng::CreateObject("FreeCredit");
+        auto& signIn = eng::CreateObject("SignInG", &page).AddComponent<eng::Button>();
+        auto& subscribe = eng::CreateObject("Subscribe", &page);
+        credit = &page.AddComponent<JFreeCredit>();
+        credit->signInG = eng::Ref<eng::Selectable>(&signIn);
+        credit->subscribeYT = eng::Ref<eng::Selectable>(&subscribe.AddComponent<eng::Button>());
+        button = &subscribe.AddComponent<SubscribeButton>();
+        Step(2);
+    }
+    void TearDown() override {
+        JAllCalls::realClock = nullptr;
+        eng::LinkOpener::SetLauncher({});
+        AdsRig::TearDown();
+    }
+    void Away(double away) {
+        clock += away;
+        credit->OnFocusChanged(true);
+    }
+    const std::string& Last() { return ToastOverlay::History().back(); }
+    static inline double clock = 0;
+    JFreeCredit* credit = nullptr;
+    SubscribeButton* button = nullptr;
+    std::vector<std::string> opened;
+};
+
+TEST_F(FreeCreditPageTest, AVideoCreditsOnlyAfterTwentySecondsAwayAndStaysPendingUntilThen) {
+    credit->WatchYouTubeVideo();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(std::find(JAds::youTubeVideoUrls.begin(), JAds::youTubeVideoUrls.end(), opened[0]),
+              JAds::youTubeVideoUrls.end());
+    Away(19);
+    EXPECT_EQ(Last(), "Must watch a video, Try again");
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 0);
+    Away(1);  // 20 s since the video was opened
+    EXPECT_EQ(Last(), "You just rewarded 50 coins for subscribing our channel");
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 50);
+    Away(30);
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 50) << "paid once";
+}
+
+TEST_F(FreeCreditPageTest, ASubscriptionCreditedSwitchesTheSubscribeButtonsOff) {
+    credit->OnYoutubeSubscribeBy();
+    Away(1);
+    EXPECT_EQ(Last(), "Must subscribe to channel, Try Again");
+    EXPECT_TRUE(button->Enabled());
+    credit->OnYoutubeSubscribeBy();
+    Away(1);
+    EXPECT_EQ(Last(), "You just rewarded 1,000 coins for subscribing our channel");
+    EXPECT_EQ(eng::Settings::GetString("IsSubscribeChannel", ""), "true");
+    EXPECT_FALSE(button->Enabled()) << "the button heard the subscription";
+    EXPECT_FALSE(credit->subscribeYT->interactable);
+    EXPECT_TRUE(credit->signInG->interactable);
+    JAllCalls::SignInGoogle();
+    credit->CheckCreditStuff();
+    EXPECT_FALSE(credit->signInG->interactable);
 }
 
 }  // namespace
