@@ -40,6 +40,7 @@ public:
     int currentIVRCount = 1;
 
     // After a random wait between xval and yval seconds, shows what the page `at` (a page name) gets.
+    // Virtual so that tests of the pages' callers can record the requests.
     virtual void ShowAd(std::string_view at, float xval, float yval);
     void ShowAd(std::string_view at);
     void ShowLoadingAds();

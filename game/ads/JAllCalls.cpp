@@ -1,14 +1,18 @@
 #include "game/ads/JAllCalls.h"
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/LinkOpener.h"
 #include "engine/platform/Settings.h"
+#include "game/ads/GameData.h"
 #include "game/ads/InAppReviewManager.h"
 #include "game/ads/JAdController.h"
 #include "game/ads/JAds.h"
 #include "game/ads/JAdsHandler.h"
 #include "game/ads/JFacebook.h"
+#include "game/ads/JFreeCredit.h"
 #include "game/ads/JGameServices.h"
 #include "game/ads/JNotification.h"
 #include "game/ui/UIManager.h"
@@ -19,6 +23,15 @@ JAdController* Mediator() {
 }
 JAdsHandler* Handler() {
     return JAdsHandler::instance.get();
+}
+
+constexpr double kShareSeconds = 3;
+
+// The credit keys grant the coins the messages name.
+void Credit(const char* key, int coins, const char* message) {
+    eng::Settings::SetString(key, "true");
+    JAdsNameSpace::GameData::SetCoins(JAdsNameSpace::GameData::GetCoins() + coins);
+    JAllCalls::ToastMessage(message);
 }
 }  // namespace
 
@@ -182,10 +195,8 @@ bool JAllCalls::IsConnectedWithGoogle() {
 }
 
 void JAllCalls::CallBackSignInGoogle() {
-    if (eng::Settings::GetString("IsSignInGoogleCreditGet", "") != "true") {
-        eng::Settings::SetString("IsSignInGoogleCreditGet", "true");
-        ToastMessage("Successfully Get 250 Coins for Sign In");
-    }
+    if (eng::Settings::GetString("IsSignInGoogleCreditGet", "") != "true")
+        Credit("IsSignInGoogleCreditGet", 250, "Successfully Get 250 Coins for Sign In");
 }
 
 void JAllCalls::ShowLeaderboard() {
@@ -215,6 +226,72 @@ void JAllCalls::OnWhatsAppShare() {
 void JAllCalls::LikeFBPage() {
     JAds::EnsureLoaded();
     eng::LinkOpener::Open(JAds::facebookPage);
+}
+
+double JAllCalls::RealNow() {
+    if (realClock) return realClock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void JAllCalls::WhatsAppGroupShareToGetCoins() {
+    if (eng::Settings::GetString("IsWhatsAppGroupCreditGet", "") == "true") {
+        ToastMessage("Already Rewarded for sharing");
+        return;
+    }
+    freeCreditType = "WhatsAppGroup";
+    nativeOutTime = RealNow();
+    Share();
+}
+
+void JAllCalls::WhatsAppNormalShareToGetCoins() {
+    if (eng::Settings::GetString("IsWhatsAppNormalCreditGet", "") == "true") {
+        ToastMessage("Already Rewarded for sharing");
+        return;
+    }
+    freeCreditType = "WhatsAppNormal";
+    nativeOutTime = RealNow();
+    Share();
+}
+
+void JAllCalls::OnYoutubeSubscribeClick() {
+    JAds::EnsureLoaded();
+    freeCreditType = "Subscribe";
+    nativeOutTime = RealNow();
+    eng::LinkOpener::Open(JAds::youTubeSubUrl);
+}
+
+void JAllCalls::SetSubscriptionOnOverCount() {
+    eng::Settings::SetString("IsSubscribeChannel", "true");
+    subscriptionCount = 0;
+}
+
+void JAllCalls::OnFocusChanged(bool focused) {
+    if (!focused || freeCreditType.empty()) return;
+    const double now = RealNow();
+    const bool long_enough = now - nativeOutTime >= kShareSeconds;
+    const std::string type = freeCreditType;
+    freeCreditType.clear();
+    if (type == "WhatsAppGroup" || type == "WhatsAppNormal") {
+        const bool group = type == "WhatsAppGroup";
+        int& quick = group ? whatsAppGCount : whatsAppNCount;
+        if (!long_enough && quick++ == 0) {
+            ToastMessage("Must Share With Group, Try Again");
+            return;
+        }
+        if (group)
+            Credit("IsWhatsAppGroupCreditGet", 1000, "Successfully Rewarded 1000 Coins");
+        else
+            Credit("IsWhatsAppNormalCreditGet", 200, "Successfully Rewarded 200 Coins");
+        nativeOutTime = now;
+    } else if (type == "Subscribe") {
+        if (long_enough) {
+            JFreeCredit::RaiseSubscribed();
+            Credit("IsSubscribeChannel", 1000, "You just rewarded 1,000 coins for subscribing our channel");
+            return;
+        }
+        ToastMessage("Must subscribe to channel, Try Again");
+        if (++subscriptionCount >= 2) SetSubscriptionOnOverCount();
+    }
 }
 
 void JAllCalls::ToastMessage(std::string_view msg) {

@@ -71,6 +71,22 @@ public:
     static void LikeFBPage();
     static bool IsConnectedWithFacebook() { return false; }
 
+    // Credits: the player leaves the game to share or subscribe and is judged on return by how
+    // long they were away (real time: game time stops or slows while the game is in the background).
+    static inline std::string freeCreditType;
+    static inline double nativeOutTime = 0;
+    static inline int subscriptionCount = 0;
+    int whatsAppNCount = 0, whatsAppGCount = 0;
+    static void WhatsAppNormalShareToGetCoins();
+    static void WhatsAppGroupShareToGetCoins();
+    static void OnYoutubeSubscribeClick();
+    static void OnYoutubeSubscribeBy() { OnYoutubeSubscribeClick(); }
+    static void SetSubscriptionOnOverCount();
+    // The clock credits are judged by (seconds); tests replace it.
+    static inline double (*realClock)() = nullptr;
+    static double RealNow();
+    void OnFocusChanged(bool focused) override;
+
     // Messages.
     static void ToastMessage(std::string_view msg);
 

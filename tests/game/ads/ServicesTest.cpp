@@ -2,6 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/LinkOpener.h"
+#include "engine/ui/Button.h"
+#include "game/ads/GameData.h"
+#include "game/ads/JFirebaseManager.h"
+#include "game/ads/JFreeCredit.h"
+#include "game/ads/SubscribeButton.h"
 #include "tests/game/ads/AdsRig.h"
 
 namespace {
@@ -130,6 +135,18 @@ TEST_F(ServicesTest, SharingWithoutAWindowSaysSoAndClaimsNothing) {
     EXPECT_FALSE(JAllCalls::IsConnectedWithFacebook());
 }
 
+TEST_F(ServicesTest, TheAnalyticsCheckAnswersOnTheNextFrameAndLogsAMissingPlatform) {
+    StartWith(true);
+    eng::LogCapture log;
+    auto& ok = ads->AddComponent<JFirebaseManager>();
+    auto& missing = eng::CreateObject("Other").AddComponent<JFirebaseManager>();
+    missing.dependencyStatus = "UnavailableMissing";
+    Step(2);
+    EXPECT_TRUE(ok.hasDefaultApp);
+    EXPECT_FALSE(missing.hasDefaultApp);
+    EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableMissing"));
+}
+
 TEST_F(ServicesTest, ToastsShowOneAfterAnotherForTwoSecondsEach) {
     StartWith(true);
     JAllCalls::ToastMessage("first");
@@ -140,6 +157,147 @@ TEST_F(ServicesTest, ToastsShowOneAfterAnotherForTwoSecondsEach) {
     EXPECT_EQ(ToastOverlay::Current(), "second");
     Step(20);
     EXPECT_EQ(ToastOverlay::Current(), "");
+}
+
+}  // namespace
+
+namespace {
+
+class CreditsTest : public adstest::AdsRig {
+protected:
+    void SetUp() override {
+        AdsRig::SetUp();
+        JAllCalls::realClock = [] { return clock; };
+        clock = 100;
+        JAllCalls::freeCreditType.clear();
+        JAllCalls::subscriptionCount = 0;
+        eng::LinkOpener::SetLauncher([](const std::string&) { return true; });
+        Start();
+        Step(2);
+    }
+    void TearDown() override {
+        JAllCalls::realClock = nullptr;
+        eng::LinkOpener::SetLauncher({});
+        AdsRig::TearDown();
+    }
+    // The player leaves for `away` seconds and comes back.
+    void Away(double away) {
+        JAllCalls::instance->OnFocusChanged(false);
+        clock += away;
+        JAllCalls::instance->OnFocusChanged(true);
+    }
+    const std::string& Last() { return ToastOverlay::History().back(); }
+    static inline double clock = 0;
+};
+
+TEST_F(CreditsTest, AQuickReturnFromSharingAsksAgainOnceAndThenCreditsAnyway) {
+    JAllCalls::WhatsAppGroupShareToGetCoins();
+    Away(1);
+    EXPECT_EQ(Last(), "Must Share With Group, Try Again");
+    EXPECT_EQ(eng::Settings::GetString("IsWhatsAppGroupCreditGet", ""), "");
+    JAllCalls::WhatsAppGroupShareToGetCoins();
+    Away(1);
+    EXPECT_EQ(Last(), "Successfully Rewarded 1000 Coins");
+    EXPECT_EQ(eng::Settings::GetString("IsWhatsAppGroupCreditGet", ""), "true");
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 1000) << "the message's coins are granted";
+    JAllCalls::WhatsAppGroupShareToGetCoins();
+    EXPECT_EQ(Last(), "Already Rewarded for sharing");
+    Away(10);
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 1000) << "nothing was pending";
+}
+
+TEST_F(CreditsTest, SharingLongEnoughCreditsAtOnce) {
+    JAllCalls::WhatsAppNormalShareToGetCoins();
+    Away(3);
+    EXPECT_EQ(Last(), "Successfully Rewarded 200 Coins");
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 200);
+}
+
+TEST_F(CreditsTest, SubscribingNeedsThreeSecondsAwayOrASecondTry) {
+    JAllCalls::OnYoutubeSubscribeClick();
+    Away(2);
+    EXPECT_EQ(Last(), "Must subscribe to channel, Try Again");
+    EXPECT_EQ(eng::Settings::GetString("IsSubscribeChannel", ""), "");
+    JAllCalls::OnYoutubeSubscribeClick();
+    Away(2);
+    EXPECT_EQ(eng::Settings::GetString("IsSubscribeChannel", ""), "true") << "the second quick return";
+    eng::Settings::DeleteKey("IsSubscribeChannel");
+    JAllCalls::OnYoutubeSubscribeClick();
+    Away(3);
+    EXPECT_EQ(Last(), "You just rewarded 1,000 coins for subscribing our channel");
+    EXPECT_EQ(eng::Settings::GetString("IsSubscribeChannel", ""), "true");
+}
+
+}  // namespace
+
+namespace {
+
+class FreeCreditPageTest : public adstest::AdsRig {
+protected:
+    void SetUp() override {
+        AdsRig::SetUp();
+        JAllCalls::realClock = [] { return clock; };
+        clock = 500;
+        eng::LinkOpener::SetLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        Start();
+        auto& page = eng::CreateObject("FreeCredit");
+        auto& signIn = eng::CreateObject("SignInG", &page).AddComponent<eng::Button>();
+        auto& subscribe = eng::CreateObject("Subscribe", &page);
+        credit = &page.AddComponent<JFreeCredit>();
+        credit->signInG = eng::Ref<eng::Selectable>(&signIn);
+        credit->subscribeYT = eng::Ref<eng::Selectable>(&subscribe.AddComponent<eng::Button>());
+        button = &subscribe.AddComponent<SubscribeButton>();
+        Step(2);
+    }
+    void TearDown() override {
+        JAllCalls::realClock = nullptr;
+        eng::LinkOpener::SetLauncher({});
+        AdsRig::TearDown();
+    }
+    void Away(double away) {
+        clock += away;
+        credit->OnFocusChanged(true);
+    }
+    const std::string& Last() { return ToastOverlay::History().back(); }
+    static inline double clock = 0;
+    JFreeCredit* credit = nullptr;
+    SubscribeButton* button = nullptr;
+    std::vector<std::string> opened;
+};
+
+TEST_F(FreeCreditPageTest, AVideoCreditsOnlyAfterTwentySecondsAwayAndStaysPendingUntilThen) {
+    credit->WatchYouTubeVideo();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(std::find(JAds::youTubeVideoUrls.begin(), JAds::youTubeVideoUrls.end(), opened[0]),
+              JAds::youTubeVideoUrls.end());
+    Away(19);
+    EXPECT_EQ(Last(), "Must watch a video, Try again");
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 0);
+    Away(1);  // 20 s since the video was opened
+    EXPECT_EQ(Last(), "You just rewarded 50 coins for subscribing our channel");
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 50);
+    Away(30);
+    EXPECT_EQ(JAdsNameSpace::GameData::GetCoins(), 50) << "paid once";
+}
+
+TEST_F(FreeCreditPageTest, ASubscriptionCreditedSwitchesTheSubscribeButtonsOff) {
+    credit->OnYoutubeSubscribeBy();
+    Away(1);
+    EXPECT_EQ(Last(), "Must subscribe to channel, Try Again");
+    EXPECT_TRUE(button->Enabled());
+    credit->OnYoutubeSubscribeBy();
+    Away(1);
+    EXPECT_EQ(Last(), "You just rewarded 1,000 coins for subscribing our channel");
+    EXPECT_EQ(eng::Settings::GetString("IsSubscribeChannel", ""), "true");
+    EXPECT_FALSE(button->Enabled()) << "the button heard the subscription";
+    EXPECT_FALSE(credit->subscribeYT->interactable);
+    EXPECT_TRUE(credit->signInG->interactable);
+    JAllCalls::SignInGoogle();
+    credit->CheckCreditStuff();
+    EXPECT_FALSE(credit->signInG->interactable);
 }
 
 }  // namespace
