@@ -142,6 +142,40 @@ TEST_F(OpenAlEffectsTest, InsideAReverbZoneASoundRingsOnAfterItStops) {
     EXPECT_GT(wetTail, 100 * std::max(dryTail, 1e-7)) << "dry " << dryTail << ", in the hall " << wetTail;
 }
 
+TEST_F(OpenAlEffectsTest, TheDeviceRollsOffAsMinDistanceOverDistanceAndHoldsBeyondMax) {
+    struct Case {
+        float blend, z;
+        double gain;  // against the first, flat play
+    };
+    // minDistance 4, maxDistance 16.
+    const Case cases[] = {{0, 4, 1}, {1, 2, 1}, {1, 4, 1}, {1, 8, 0.5}, {1, 12, 1.0 / 3}, {1, 40, 0.25}};
+    {
+        eng::Engine engine;
+        if (!Open(engine)) GTEST_SKIP() << "OpenAL Soft's wave writer could not be opened";
+        eng::AudioSource& s = Speaker();
+        s.maxDistance = 16;
+        s.clip = audiotest::Noise("sounds/noise.wav", 0.25f);
+        RunRealtime(engine, 0.15f);
+        for (const Case& c : cases) {
+            s.spatialBlend = c.blend;
+            s.transform().SetPosition({0, 0, c.z});
+            s.Play();
+            RunRealtime(engine, 0.45f);
+        }
+    }
+    std::string err;
+    auto wave = audiotest::ReadWave(&err);
+    ASSERT_TRUE(wave) << err;
+    const auto loud = audiotest::LoudStretches(*wave, 0.004);
+    ASSERT_EQ(loud.size(), std::size(cases));
+    const double first = audiotest::Energy(*wave, loud[0].begin + 441, loud[0].begin + 8820);
+    for (size_t i = 1; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].z);
+        const double e = audiotest::Energy(*wave, loud[i].begin + 441, loud[i].begin + 8820);
+        EXPECT_NEAR(std::sqrt(e / first), cases[i].gain, 0.03);
+    }
+}
+
 // Power of the left channel over the right at frequencies from `from` to `to`, averaged.
 double LeftOverRight(const eng::DecodedAudio& a, audiotest::Stretch s, double from, double to) {
     double l = 0, r = 0;
