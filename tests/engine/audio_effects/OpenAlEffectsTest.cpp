@@ -140,6 +140,8 @@ TEST_F(OpenAlEffectsTest, InsideAReverbZoneASoundRingsOnAfterItStops) {
     const double dryTail = tail(dry), wetTail = tail(wet);
     EXPECT_LT(dryTail, 1e-4) << "outside every zone the clap stops dead";
     EXPECT_GT(wetTail, 100 * std::max(dryTail, 1e-7)) << "dry " << dryTail << ", in the hall " << wetTail;
+    RecordProperty("tailDry", std::to_string(dryTail));
+    RecordProperty("tailHall", std::to_string(wetTail));
 }
 
 TEST_F(OpenAlEffectsTest, TheDeviceRollsOffAsMinDistanceOverDistanceAndHoldsBeyondMax) {
@@ -225,6 +227,8 @@ TEST_F(OpenAlEffectsTest, HeadphonesFilterBySideAndPitchWhereSpeakersOnlyPan) {
     EXPECT_NEAR(panned.highBand / panned.lowBand, 1.0, 0.15);
     EXPECT_GT(hrtf.highBand / hrtf.lowBand, 1.5)
         << "low band " << hrtf.lowBand << ", high band " << hrtf.highBand;
+    RecordProperty("pannedLowHigh", std::to_string(panned.lowBand) + " " + std::to_string(panned.highBand));
+    RecordProperty("hrtfLowHigh", std::to_string(hrtf.lowBand) + " " + std::to_string(hrtf.highBand));
 }
 
 }  // namespace
