@@ -315,6 +315,7 @@ void Audio::Record(AudioSource& source, const AudioClip& clip, float volumeScale
     r.loop = !oneShot && source.loop;
     r.muted = source.mute;
     r.streamed = clip.Streamed();
+    r.dropped = false;
     r.priority = source.priority;
     r.occlusion = source.OcclusionValue();
     r.room.clear();
@@ -331,7 +332,10 @@ std::uint32_t Audio::StartVoice(AudioSource& source, const std::shared_ptr<Audio
         m_Occlusion.Prime(source, l ? l->transform().Position() : Vector3(0));
     }
     Record(source, *clip, volumeScale, oneShot);
-    if (!MakeRoomFor(source.priority)) return 0;
+    if (!MakeRoomFor(source.priority)) {
+        m_Records.back().dropped = true;
+        return 0;
+    }
     const std::uint32_t id = m_NextVoice++;
     if (!backend.Start(id, clip, MixFor(source, volumeScale), !oneShot && source.loop, oneShot)) return 0;
     if (oneShot) m_OneShotScales.push_back({id, volumeScale});
