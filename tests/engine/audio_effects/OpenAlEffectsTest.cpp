@@ -178,6 +178,43 @@ TEST_F(OpenAlEffectsTest, TheDeviceRollsOffAsMinDistanceOverDistanceAndHoldsBeyo
     }
 }
 
+TEST_F(OpenAlEffectsTest, TheSpatializeFlagPlacesEvenAStereoClipInTheWorld) {
+    // The same noise in both channels of a stereo clip: plain stereo plays straight to the
+    // speakers; spatialized, it comes from where the source is (to the left).
+    auto mono = audiotest::Noise("sounds/noise.wav", 0.3f);
+    std::vector<std::int16_t> both;
+    for (std::int16_t v : mono->Data()) both.insert(both.end(), {v, v});
+    auto stereo = eng::AudioClip::FromSamples("sounds/stereo_noise.wav", std::move(both), 2, 44100);
+    {
+        eng::Engine engine;
+        if (!Open(engine)) GTEST_SKIP() << "OpenAL Soft's wave writer could not be opened";
+        eng::AudioSource& s = Speaker();
+        s.transform().SetPosition({-4, 0, 0});
+        s.clip = stereo;
+        RunRealtime(engine, 0.15f);
+        for (bool spatialize : {false, true}) {
+            s.spatialize = spatialize;
+            s.Play();
+            RunRealtime(engine, 0.5f);
+        }
+    }
+    std::string err;
+    auto wave = audiotest::ReadWave(&err);
+    ASSERT_TRUE(wave) << err;
+    const auto loud = audiotest::LoudStretches(*wave, 0.01);
+    ASSERT_EQ(loud.size(), 2u);
+    auto leftOverRight = [&](audiotest::Stretch st) {
+        double l = 0, r = 0;
+        for (size_t i = st.begin; i < st.end; ++i) {
+            l += std::pow(wave->samples[2 * i] / 32768.0, 2);
+            r += std::pow(wave->samples[2 * i + 1] / 32768.0, 2);
+        }
+        return l / r;
+    };
+    EXPECT_NEAR(leftOverRight(loud[0]), 1, 0.1) << "plain stereo is not placed";
+    EXPECT_GT(leftOverRight(loud[1]), 2) << "spatialized, it comes from the left";
+}
+
 // Power of the left channel over the right at frequencies from `from` to `to`, averaged.
 double LeftOverRight(const eng::DecodedAudio& a, audiotest::Stretch s, double from, double to) {
     double l = 0, r = 0;
