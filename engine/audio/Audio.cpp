@@ -151,7 +151,9 @@ void Audio::SetHeadphones(bool on) {
         g_HeadphonesWanted = on;
     else
         Settings::SetInt(kHeadphonesSetting, on ? 1 : 0);
-    if (m_Backend && m_Backend->SetHeadphones(on) != on && on)
+    if (!m_Backend) return;  // read when the device opens
+    const bool hrtf = m_Backend->SetHeadphones(on);
+    if (on && !hrtf && std::string_view(m_Backend->Name()) == "openal")
         Log::Warning("Audio: headphones chosen but the device has no HRTF; sounds are panned");
 }
 
@@ -247,8 +249,14 @@ VoiceMix Audio::MixFor(const AudioSource& s, float volumeScale) const {
     const Vector3 offset = position - listenerPosition;
     const float distance = glm::length(offset);
     // Logarithmic roll-off: full volume inside minDistance, then minDistance / distance, no
-    // further fall beyond maxDistance. OpenAL's inverse-distance-clamped model with a roll-off
-    // factor of 1 is the same curve, so fully positional sources are left to the device.
+    // further fall beyond maxDistance. OpenAL's inverse-distance-clamped model gives
+    // ref / (ref + rolloff × (d − ref)) with d clamped to [ref, max]: with ref = minDistance,
+    // max = maxDistance and a roll-off factor of 1 that is the same curve, so fully positional
+    // sources are left to the device. Where the two part: OpenAL knows no blend between flat and
+    // positional (its roll-off factor would bend the curve rather than mix the two gains), so a
+    // partly positional source gets this gain and a blended direction from us instead; and the
+    // room's echo does not fade with distance (room roll-off 0), as the engine's rooms belong to
+    // the listener.
     const float minD = std::max(Finite(s.minDistance, 1), 0.01f);
     const float maxD = std::max(Finite(s.maxDistance, 500), minD);
     const float rolloff = minD / std::clamp(distance, minD, maxD);
@@ -307,6 +315,7 @@ void Audio::Record(AudioSource& source, const AudioClip& clip, float volumeScale
     r.loop = !oneShot && source.loop;
     r.muted = source.mute;
     r.streamed = clip.Streamed();
+    r.dropped = false;
     r.priority = source.priority;
     r.occlusion = source.OcclusionValue();
     r.room.clear();
@@ -323,7 +332,10 @@ std::uint32_t Audio::StartVoice(AudioSource& source, const std::shared_ptr<Audio
         m_Occlusion.Prime(source, l ? l->transform().Position() : Vector3(0));
     }
     Record(source, *clip, volumeScale, oneShot);
-    if (!MakeRoomFor(source.priority)) return 0;
+    if (!MakeRoomFor(source.priority)) {
+        m_Records.back().dropped = true;
+        return 0;
+    }
     const std::uint32_t id = m_NextVoice++;
     if (!backend.Start(id, clip, MixFor(source, volumeScale), !oneShot && source.loop, oneShot)) return 0;
     if (oneShot) m_OneShotScales.push_back({id, volumeScale});

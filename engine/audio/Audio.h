@@ -29,6 +29,7 @@ struct AudioPlayRecord {
     bool loop = false;
     bool muted = false;
     bool streamed = false;
+    bool dropped = false;  // not started: every voice was busy with more important sounds
     int priority = 128;
     float occlusion = 0;  // 0 clear line to the listener, 1 fully behind geometry
     std::string room;     // name of the listener's strongest reverb zone ("" outside every zone)

@@ -276,6 +276,8 @@ TEST_F(AudioRoomsTest, TheLeastImportantVoiceGivesWayAndTheGhostIsNeverDropped) 
     footsteps.PlayOneShot(clip);
     EXPECT_TRUE(footsteps.OneShotVoices().empty());
     EXPECT_TRUE(log.Contains("voices are sounding"));
+    EXPECT_TRUE(Audio::Recorded().back().dropped);
+    EXPECT_FALSE(Audio::Recorded()[Audio::Recorded().size() - 2].dropped) << "the radio's last shot played";
     // The ghost's screams get through: everything less important gives way first, then, with only
     // the ghost left, its own oldest sound.
     for (int i = 0; i < 6; ++i) ghost.PlayOneShot(clip);

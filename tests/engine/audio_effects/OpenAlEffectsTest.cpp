@@ -140,6 +140,79 @@ TEST_F(OpenAlEffectsTest, InsideAReverbZoneASoundRingsOnAfterItStops) {
     const double dryTail = tail(dry), wetTail = tail(wet);
     EXPECT_LT(dryTail, 1e-4) << "outside every zone the clap stops dead";
     EXPECT_GT(wetTail, 100 * std::max(dryTail, 1e-7)) << "dry " << dryTail << ", in the hall " << wetTail;
+    RecordProperty("tailDry", std::to_string(dryTail));
+    RecordProperty("tailHall", std::to_string(wetTail));
+}
+
+TEST_F(OpenAlEffectsTest, TheDeviceRollsOffAsMinDistanceOverDistanceAndHoldsBeyondMax) {
+    struct Case {
+        float blend, z;
+        double gain;  // against the first, flat play
+    };
+    // minDistance 4, maxDistance 16.
+    const Case cases[] = {{0, 4, 1}, {1, 2, 1}, {1, 4, 1}, {1, 8, 0.5}, {1, 12, 1.0 / 3}, {1, 40, 0.25}};
+    {
+        eng::Engine engine;
+        if (!Open(engine)) GTEST_SKIP() << "OpenAL Soft's wave writer could not be opened";
+        eng::AudioSource& s = Speaker();
+        s.maxDistance = 16;
+        s.clip = audiotest::Noise("sounds/noise.wav", 0.25f);
+        RunRealtime(engine, 0.15f);
+        for (const Case& c : cases) {
+            s.spatialBlend = c.blend;
+            s.transform().SetPosition({0, 0, c.z});
+            s.Play();
+            RunRealtime(engine, 0.45f);
+        }
+    }
+    std::string err;
+    auto wave = audiotest::ReadWave(&err);
+    ASSERT_TRUE(wave) << err;
+    const auto loud = audiotest::LoudStretches(*wave, 0.004);
+    ASSERT_EQ(loud.size(), std::size(cases));
+    const double first = audiotest::Energy(*wave, loud[0].begin + 441, loud[0].begin + 8820);
+    for (size_t i = 1; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].z);
+        const double e = audiotest::Energy(*wave, loud[i].begin + 441, loud[i].begin + 8820);
+        EXPECT_NEAR(std::sqrt(e / first), cases[i].gain, 0.03);
+    }
+}
+
+TEST_F(OpenAlEffectsTest, TheSpatializeFlagPlacesEvenAStereoClipInTheWorld) {
+    // The same noise in both channels of a stereo clip: plain stereo plays straight to the
+    // speakers; spatialized, it comes from where the source is (to the left).
+    auto mono = audiotest::Noise("sounds/noise.wav", 0.3f);
+    std::vector<std::int16_t> both;
+    for (std::int16_t v : mono->Data()) both.insert(both.end(), {v, v});
+    auto stereo = eng::AudioClip::FromSamples("sounds/stereo_noise.wav", std::move(both), 2, 44100);
+    {
+        eng::Engine engine;
+        if (!Open(engine)) GTEST_SKIP() << "OpenAL Soft's wave writer could not be opened";
+        eng::AudioSource& s = Speaker();
+        s.transform().SetPosition({-4, 0, 0});
+        s.clip = stereo;
+        RunRealtime(engine, 0.15f);
+        for (bool spatialize : {false, true}) {
+            s.spatialize = spatialize;
+            s.Play();
+            RunRealtime(engine, 0.5f);
+        }
+    }
+    std::string err;
+    auto wave = audiotest::ReadWave(&err);
+    ASSERT_TRUE(wave) << err;
+    const auto loud = audiotest::LoudStretches(*wave, 0.01);
+    ASSERT_EQ(loud.size(), 2u);
+    auto leftOverRight = [&](audiotest::Stretch st) {
+        double l = 0, r = 0;
+        for (size_t i = st.begin; i < st.end; ++i) {
+            l += std::pow(wave->samples[2 * i] / 32768.0, 2);
+            r += std::pow(wave->samples[2 * i + 1] / 32768.0, 2);
+        }
+        return l / r;
+    };
+    EXPECT_NEAR(leftOverRight(loud[0]), 1, 0.1) << "plain stereo is not placed";
+    EXPECT_GT(leftOverRight(loud[1]), 2) << "spatialized, it comes from the left";
 }
 
 // Power of the left channel over the right at frequencies from `from` to `to`, averaged.
@@ -191,6 +264,8 @@ TEST_F(OpenAlEffectsTest, HeadphonesFilterBySideAndPitchWhereSpeakersOnlyPan) {
     EXPECT_NEAR(panned.highBand / panned.lowBand, 1.0, 0.15);
     EXPECT_GT(hrtf.highBand / hrtf.lowBand, 1.5)
         << "low band " << hrtf.lowBand << ", high band " << hrtf.highBand;
+    RecordProperty("pannedLowHigh", std::to_string(panned.lowBand) + " " + std::to_string(panned.highBand));
+    RecordProperty("hrtfLowHigh", std::to_string(hrtf.lowBand) + " " + std::to_string(hrtf.highBand));
 }
 
 }  // namespace
