@@ -167,7 +167,8 @@ bool GlRenderer::Init(std::string* error) {
     Gpu::SetContext(m_Context, &ReleaseSlot);
     if (!m_Post.id) return false;
     m_PostU = {m_Post.Uniform("u_Scene"),    m_Post.Uniform("u_Texel"), m_Post.Uniform("u_Effects"),
-               m_Post.Uniform("u_Vignette"), m_Post.Uniform("u_Grain"), m_Post.Uniform("u_Time")};
+               m_Post.Uniform("u_Vignette"), m_Post.Uniform("u_Grain"), m_Post.Uniform("u_Time"),
+               m_Post.Uniform("u_AimBlur"),  m_Post.Uniform("u_Damage")};
     glGenVertexArrays(1, &m_PostVao);
 
     auto& u = m_LitU;
@@ -613,6 +614,7 @@ void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& c
 
     DrawMeshes(frame, pass, pass.opaque, false, calls);
     glDepthMask(GL_FALSE);
+    DrawDecals(frame, pass, calls);
     DrawMeshes(frame, pass, pass.transparent, true, calls);
 
     if (!pass.dynamicBatches.empty()) {
@@ -696,7 +698,20 @@ void GlRenderer::DrawOverlay(const FrameData& frame, int width, int height, int&
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawPost(int effects, const RenderSettings& settings) {
+// Marks on surfaces: blended over what the opaque pass drew, pulled towards the camera in depth so
+// they win against the surface under them at every distance and slope.
+void GlRenderer::DrawDecals(const FrameData& frame, const CameraPass& pass, int& calls) {
+    if (pass.decals.empty()) return;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    DrawMeshes(frame, pass, pass.decals, true, calls);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawPost(int effects, const FrameData& frame) {
+    const RenderSettings& settings = frame.settings;
     glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
     glViewport(0, 0, m_TargetW, m_TargetH);
     glDisable(GL_DEPTH_TEST);
@@ -712,6 +727,10 @@ void GlRenderer::DrawPost(int effects, const RenderSettings& settings) {
     glUniform1f(m_PostU.vignette, settings.vignette);
     glUniform1f(m_PostU.grain, settings.filmGrain);
     glUniform1f(m_PostU.time, static_cast<float>(m_FrameCounter % 1000) / 60.0f);
+    glUniform1f(m_PostU.aimBlur, Mathf::Clamp01(frame.post.aimBlur) * settings.aimBlur);
+    const Color& tint = frame.post.damageColor;
+    glUniform4f(m_PostU.damage, tint.r, tint.g, tint.b,
+                Mathf::Clamp01(frame.post.damage) * settings.damageTint);
     glBindVertexArray(m_PostVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -722,7 +741,8 @@ int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
     DrawShadowMaps(frame);
     EnsureTarget(width, height);
     const int quality = std::clamp(Settings::GetInt("quality", static_cast<int>(RenderQuality::High)), 0, 2);
-    const int effects = PostEffectsFor(static_cast<RenderQuality>(quality), frame.settings);
+    const int effects =
+        PostActive(PostEffectsFor(static_cast<RenderQuality>(quality), frame.settings), frame.post);
     glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : m_Fbo);
     glViewport(0, 0, m_TargetW, m_TargetH);
     glDisable(GL_SCISSOR_TEST);
@@ -731,7 +751,7 @@ int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     int calls = 0;
     for (int i = 0; i < frame.passCount; ++i) DrawPass(frame, frame.passes[i], calls);
-    if (effects) DrawPost(effects, frame.settings);
+    if (effects) DrawPost(effects, frame);
     DrawOverlay(frame, m_TargetW, m_TargetH, calls);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {

@@ -56,7 +56,8 @@ private:
     void EnsureShadowAtlas(int width, int height);
     void UploadBones(const MeshDraw& d, int skinnedLocation, int bonesLocation);
 
-    void DrawPost(int effects, const RenderSettings& settings);
+    void DrawPost(int effects, const FrameData& frame);
+    void DrawDecals(const FrameData& frame, const CameraPass& pass, int& calls);
 
     Program m_Lit, m_Depth, m_Dynamic, m_Lines, m_Overlay, m_Post;
     struct LitUniforms {
@@ -78,7 +79,7 @@ private:
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0;
     unsigned m_SceneFbo = 0, m_SceneTex = 0, m_PostVao = 0;
     struct PostUniforms {
-        int scene, texel, effects, vignette, grain, time;
+        int scene, texel, effects, vignette, grain, time, aimBlur, damage;
     } m_PostU{};
     unsigned m_FrameCounter = 0;
     int m_TargetW = 0, m_TargetH = 0;

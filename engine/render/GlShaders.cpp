@@ -297,8 +297,8 @@ void main() {
 }
 )";
 
-// The finished picture (sRGB) to the screen: edge smoothing, vignette and film grain, each off when
-// its flag bit (1, 2, 4) is clear.
+// The finished picture (sRGB) to the screen: edge smoothing, the aim blur, vignette, the damage tint
+// and film grain, each off when its flag bit (1, 8, 2, 16, 4) is clear.
 const char* const kPostFragment = R"(
 in vec2 v_Uv;
 out vec4 o_Color;
@@ -308,6 +308,8 @@ uniform int u_Effects;
 uniform float u_Vignette;
 uniform float u_Grain;
 uniform float u_Time;
+uniform float u_AimBlur;  // 0..: how strongly the edges blur (the centre stays sharp)
+uniform vec4 u_Damage;    // tint colour, strength
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
@@ -338,8 +340,30 @@ float Hash(vec2 p) {
     return fract((p.x + p.y) * p.x);
 }
 
+// Eight taps on a ring turned each pixel, plus the centre: a soft blur growing towards the edges.
+vec3 AimBlur(vec2 uv, vec3 c) {
+    vec2 d = uv - 0.5;
+    float k = smoothstep(0.02, 0.2, dot(d, d)) * u_AimBlur;
+    if (k <= 0.001) return c;
+    float turn = Hash(gl_FragCoord.xy) * 6.2832;
+    vec3 sum = c;
+    for (int i = 0; i < 8; ++i) {
+        float a = turn + float(i) * 0.7854;
+        float r = (float(i & 1) + 1.0) * 3.0 * k;
+        sum += texture(u_Scene, uv + vec2(cos(a), sin(a)) * r * u_Texel).rgb;
+    }
+    return mix(c, sum / 9.0, min(1.0, k * 1.5));
+}
+
 void main() {
     vec3 c = (u_Effects & 1) != 0 ? SmoothEdges(v_Uv) : texture(u_Scene, v_Uv).rgb;
+    if ((u_Effects & 8) != 0) c = AimBlur(v_Uv, c);
+    if ((u_Effects & 16) != 0) {
+        // Blood red creeping in from the edges, a little over the whole view.
+        vec2 d = v_Uv - 0.5;
+        float edge = 0.3 + 0.7 * smoothstep(0.05, 0.45, dot(d, d) * 2.0);
+        c = mix(c, u_Damage.rgb * (0.35 + 0.65 * Luma(c)) + u_Damage.rgb * 0.25, u_Damage.w * edge * 0.85);
+    }
     if ((u_Effects & 2) != 0) {
         vec2 d = v_Uv - 0.5;
         c *= 1.0 - u_Vignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);

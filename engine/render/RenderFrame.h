@@ -5,6 +5,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/PostEffects.h"
 #include "engine/render/RenderSettings.h"
 
 namespace eng {
@@ -79,12 +80,14 @@ struct CameraPass {
     int clearFlags = 0;  // CameraClearFlags
     Color clearColor;
     std::vector<MeshDraw> opaque, transparent;
+    std::vector<MeshDraw> decals;  // marks on opaque surfaces, drawn between the two, grouped by material
     std::vector<DynamicVertex> dynamicVertices;
     std::vector<DynamicBatch> dynamicBatches;  // back to front
     std::vector<LineVertex> lines;
     void Clear() {
         opaque.clear();
         transparent.clear();
+        decals.clear();
         dynamicVertices.clear();
         dynamicBatches.clear();
         lines.clear();
@@ -99,6 +102,7 @@ struct FrameData {
     int shadowCount = 0;
     Color ambient;
     RenderSettings settings;
+    PostState post;  // the game's screen effects this frame
     std::vector<CameraPass> passes;
     int passCount = 0;  // passes in use; the rest keep their capacity
     const DrawList2D* overlay = nullptr;

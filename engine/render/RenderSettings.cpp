@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/render/DecalSystem.h"
+#include "engine/render/PostEffects.h"
 #include "engine/render/RenderFrame.h"
 
 namespace eng {
@@ -26,6 +28,9 @@ void RenderSettings::Describe(TypeBuilder<RenderSettings>& d) {
     d.Field("antiAliasing", &RenderSettings::antiAliasing);
     d.Field("vignette", &RenderSettings::vignette);
     d.Field("filmGrain", &RenderSettings::filmGrain);
+    d.Field("aimBlur", &RenderSettings::aimBlur);
+    d.Field("damageTint", &RenderSettings::damageTint);
+    d.Field("decalBudget", &RenderSettings::decalBudget);
 }
 
 }  // namespace eng
@@ -54,15 +59,27 @@ void RenderSettings::Validate(std::string_view where) {
     Clamp(where, "shadowNormalOffset", shadowNormalOffset, 0.0f, 20.0f);
     Clamp(where, "vignette", vignette, 0.0f, 1.0f);
     Clamp(where, "filmGrain", filmGrain, 0.0f, 0.5f);
+    Clamp(where, "aimBlur", aimBlur, 0.0f, 4.0f);
+    Clamp(where, "damageTint", damageTint, 0.0f, 1.0f);
+    Clamp(where, "decalBudget", decalBudget, 0, DecalSystem::kMostDecals);
+    if (decalBudget == 0)
+        Log::Warning("{}: render setting decalBudget = 0: no marks are left on surfaces", where);
 }
 
 int PostEffectsFor(RenderQuality q, const RenderSettings& s) {
-    if (q == RenderQuality::Low) return 0;
-    int bits = 0;
-    if (q == RenderQuality::High && s.antiAliasing) bits |= 1;
-    if (s.vignette > 0) bits |= 2;
-    if (s.filmGrain > 0) bits |= 4;
+    int bits = s.damageTint > 0 ? kPostDamage : 0;
+    if (q == RenderQuality::Low) return bits;
+    if (q == RenderQuality::High && s.antiAliasing) bits |= kPostAntiAliasing;
+    if (s.vignette > 0) bits |= kPostVignette;
+    if (s.filmGrain > 0) bits |= kPostGrain;
+    if (s.aimBlur > 0) bits |= kPostAimBlur;
     return bits;
+}
+
+int PostActive(int effects, const PostState& state) {
+    if (!(state.aimBlur > 0)) effects &= ~kPostAimBlur;
+    if (!(state.damage > 0)) effects &= ~kPostDamage;
+    return effects;
 }
 
 }  // namespace eng
