@@ -32,7 +32,8 @@ void DecalSystem::Prepare() {
         const char* texture;
         float smoothness;
     };
-    const Look looks[2] = {{"bullet_hole", 0.1f}, {"blood_splat", 0.65f}};  // blood looks wet
+    // No sheen: the flashlight sits by the eye, and any highlight would wash the marks out to grey.
+    const Look looks[2] = {{"bullet_hole", 0.0f}, {"blood_splat", 0.0f}};
     for (int k = 0; k < 2; ++k)
         for (int v = 0; v < kVariants; ++v) {
             auto m = std::make_shared<Material>();
