@@ -20,6 +20,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& d) {
     d.Field("duration", &ParticleSystem::duration);
     d.Field("loop", &ParticleSystem::loop);
     d.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    d.Field("prewarm", &ParticleSystem::prewarm);
     d.Field("startDelay", &ParticleSystem::startDelay);
     d.Field("startLifetime", &ParticleSystem::startLifetime);
     d.Field("startSpeed", &ParticleSystem::startSpeed);
@@ -50,6 +51,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& d) {
     d.Field("lengthScale", &ParticleSystem::lengthScale);
     d.Field("velocityScale", &ParticleSystem::velocityScale);
     d.Field("additive", &ParticleSystem::additive);
+    d.Field("lit", &ParticleSystem::lit);
     d.Field("texture", &ParticleSystem::texture);
     d.Field("flipbookColumns", &ParticleSystem::flipbookColumns);
     d.Field("flipbookRows", &ParticleSystem::flipbookRows);
@@ -72,6 +74,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       duration(o.duration),
       loop(o.loop),
       playOnAwake(o.playOnAwake),
+      prewarm(o.prewarm),
       startDelay(o.startDelay),
       startLifetime(o.startLifetime),
       startSpeed(o.startSpeed),
@@ -102,6 +105,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       lengthScale(o.lengthScale),
       velocityScale(o.velocityScale),
       additive(o.additive),
+      lit(o.lit),
       texture(o.texture),
       flipbookColumns(o.flipbookColumns),
       flipbookRows(o.flipbookRows),
@@ -157,6 +161,12 @@ void ParticleSystem::PlaySelf() {
     m_Delay = std::max(0.0f, startDelay);
     m_EmitCarry = 0;
     m_BurstDone = false;
+    if (prewarm && loop) {
+        // A cycle (or a life, if longer) in steps of a frame, so collisions and drag play out.
+        const float span = std::min(std::max(duration, startLifetime * (1 + lifetimeVariation)), 30.0f);
+        m_Delay = 0;
+        for (float t = 0; t < span; t += 1.0f / 30) Simulate(1.0f / 30);
+    }
 }
 
 namespace {

@@ -50,6 +50,7 @@ public:
     float duration = 5;  // one emission cycle, seconds
     bool loop = true;
     bool playOnAwake = true;
+    bool prewarm = false;  // a looping system starts as if it had run a whole cycle (dust, embers)
     float startDelay = 0;
     float startLifetime = 5;
     float startSpeed = 5;
@@ -89,6 +90,9 @@ public:
     float lengthScale = 1;        // stretched: length is the size times this...
     float velocityScale = 0.04f;  // ...plus the speed times this (seconds)
     bool additive = false;
+    // Shaded by the scene's lights at each particle (dust and smoke show only where light falls);
+    // off: drawn in their own colour (flames, sparks, flashes).
+    bool lit = false;
     std::shared_ptr<Texture> texture;  // null: a soft round spot
     // Flipbook: the texture is a grid of frames, left to right, top row first.
     int flipbookColumns = 1, flipbookRows = 1;

@@ -290,7 +290,7 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
     const ParticleGeometry::View particleView{pass.position, camRight, camUp, forward};
     for (ParticleSystem* ps : m_Particles)
         if (LayerVisible(mask, ps->gameObject()))
-            ParticleGeometry::Append(*ps, particleView, m_ParticleTexture.get(), pass);
+            ParticleGeometry::Append(*ps, particleView, m_ParticleTexture.get(), m_Frame, pass);
 
     // Trails: ribbons turned to face the camera.
     const float now = Time::Now();

@@ -3,6 +3,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/render/DecalMark.h"
 #include "engine/render/DecalSystem.h"
 
 namespace {
@@ -107,6 +108,28 @@ TEST(DecalSystemTest, BadCallsAndABudgetOfZeroPlaceNothing) {
     ASSERT_TRUE(f.engine.Scenes().LoadFromText(
         R"({"name": "S", "settings": {"render": {"decalBudget": 0}}, "objects": []})", "none.json"));
     EXPECT_EQ(log.Count("decalBudget = 0"), 1);
+}
+
+TEST(DecalSystemTest, MarksAuthoredInASceneLandOnTheSurfaceInFrontOfThem) {
+    RenderFixture f;
+    eng::LogCapture log;
+    const char* json = R"({"name": "Marks", "objects": [
+        {"name": "Wall", "position": [0, 1, 3], "components": [{"type": "eng::BoxCollider", "size": [6, 3, 0.2]}]},
+        {"name": "Smear", "position": [0.5, 1, 2.5],
+         "components": [{"type": "eng::DecalMark", "kind": "blood", "size": 0.6, "reach": 1}]},
+        {"name": "TooFar", "position": [0, 1, 0], "components": [{"type": "eng::DecalMark", "reach": 1}]},
+        {"name": "Hole", "position": [-0.5, 1.5, 2.5],
+         "components": [{"type": "eng::DecalMark", "kind": "bullet_hole", "size": 0.1}]}]})";
+    ASSERT_TRUE(f.engine.Scenes().LoadFromText(json, "marks.json"));
+    f.Frame();
+    ASSERT_EQ(Decals(f).Count(), 2);
+    const auto& smear = Decals(f).Decals()[0];
+    EXPECT_NEAR(smear.centre.z, 2.9f, 1e-3f) << "on the wall's near face";
+    EXPECT_NEAR(smear.centre.x, 0.5f, 1e-3f);
+    EXPECT_EQ(smear.material / DecalSystem::kVariants, static_cast<int>(DecalKind::Blood));
+    EXPECT_EQ(Decals(f).Decals()[1].material / DecalSystem::kVariants,
+              static_cast<int>(DecalKind::BulletHole));
+    EXPECT_EQ(log.Count("DecalMark TooFar: no surface within 1 m"), 1);
 }
 
 }  // namespace

@@ -202,6 +202,41 @@ TEST(ParticleFeaturesTest, StretchedSparksLieAlongTheirVelocity) {
     }
 }
 
+TEST(ParticleFeaturesTest, LitParticlesShowOnlyWhereLightFalls) {
+    RenderFixture f;
+    f.Render().Settings().ambientColor = {0, 0, 0, 1};
+    eng::Light& lamp = f.AddLight(eng::LightType::Spot, {0, 0, 0}, 8, 2);  // along +z from the camera
+    lamp.spotAngle = 30;
+    struct Case {
+        const char* what;
+        bool lit;
+        Vector3 at;
+        float least, most;  // of the drawn red
+    };
+    const Case cases[] = {
+        {"unlit keeps its colour", false, {3, 0, 6}, 0.99f, 1},
+        {"lit in the beam", true, {0, 0, 3}, 0.5f, 1},
+        {"lit beside the beam", true, {3, 0, 3}, 0, 0.01f},
+        {"lit past the range", true, {0, 0, 9}, 0, 0.01f},
+    };
+    for (const Case& c : cases) {
+        auto& p = Emitter(c.what, c.at);
+        p.lit = c.lit;
+        p.startSpeed = 0;
+        p.fadeOut = false;
+        p.gameObject().SetActive(true);
+        p.Emit(1);
+        f.Frame();
+        const auto v = ParticleQuad(f);
+        ASSERT_EQ(v.size(), 6u) << c.what;
+        EXPECT_GE(v[0].color.r, c.least) << c.what;
+        EXPECT_LE(v[0].color.r, c.most) << c.what;
+        EXPECT_EQ(v[0].color.a, 1) << c.what;
+        eng::Destroy(&p.gameObject());
+        f.Frame();
+    }
+}
+
 TEST(ParticleFeaturesTest, CollidingParticlesBounceOffTheWorldOrDie) {
     RenderFixture f;
     eng::GameObject& floor = eng::CreateObject("Floor");
