@@ -340,19 +340,19 @@ float Hash(vec2 p) {
     return fract((p.x + p.y) * p.x);
 }
 
-// Eight taps on a ring turned each pixel, plus the centre: a soft blur growing towards the edges.
+// Twelve taps on two rings, the outer turned half a step: a soft, steady blur growing towards the
+// edges (a pattern turned per pixel would shimmer like grain).
 vec3 AimBlur(vec2 uv, vec3 c) {
     vec2 d = uv - 0.5;
     float k = smoothstep(0.02, 0.2, dot(d, d)) * u_AimBlur;
     if (k <= 0.001) return c;
-    float turn = Hash(gl_FragCoord.xy) * 6.2832;
     vec3 sum = c;
-    for (int i = 0; i < 8; ++i) {
-        float a = turn + float(i) * 0.7854;
-        float r = (float(i & 1) + 1.0) * 3.0 * k;
-        sum += texture(u_Scene, uv + vec2(cos(a), sin(a)) * r * u_Texel).rgb;
+    for (int i = 0; i < 6; ++i) {
+        float a = float(i) * 1.0472;
+        sum += texture(u_Scene, uv + vec2(cos(a), sin(a)) * (2.5 * k) * u_Texel).rgb;
+        sum += texture(u_Scene, uv + vec2(cos(a + 0.5236), sin(a + 0.5236)) * (5.0 * k) * u_Texel).rgb;
     }
-    return mix(c, sum / 9.0, min(1.0, k * 1.5));
+    return mix(c, sum / 13.0, min(1.0, k * 1.5));
 }
 
 void main() {

@@ -154,7 +154,7 @@ Rgba BloodSplat(int frame, int, float u, float v) {
         a = std::max(a, Smoothstep(rad, rad * 0.6f, std::sqrt(dx * dx + dy * dy)));
     }
     const float dark = 0.7f + 0.3f * ProceduralTextures::Fbm(u, v, 4, 4, 3, 821);
-    return {0.42f * dark, 0.02f, 0.02f, a * 0.95f};
+    return {0.3f * dark, 0.015f, 0.012f, a * 0.95f};
 }
 
 constexpr Sheet kSheets[] = {
