@@ -54,6 +54,8 @@ private:
     void SetFog(const Program& p, const FrameData& frame);
     void DrawShadowMaps(const FrameData& frame);
     void EnsureShadowAtlas(int width, int height);
+    void DrawPointShadow(const FrameData& frame);
+    void EnsurePointAtlas(int side);
     void UploadBones(const MeshDraw& d, int skinnedLocation, int bonesLocation);
 
     void DrawPost(int effects, const FrameData& frame);
@@ -63,7 +65,8 @@ private:
     struct LitUniforms {
         int model, viewProj, normalMatrix, texture, color, emission, tilingOffset, smoothness, flags, ambient,
             cameraPos, lightCount, lightPos, lightDir, lightColor, dirLightDir, dirLightColor, fog, fogColor,
-            skinned, bones, normalMap, alphaCutoff, tone, shadowAtlas, lightShadow, shadowMatrix;
+            skinned, bones, normalMap, alphaCutoff, tone, shadowAtlas, lightShadow, shadowMatrix, pointAtlas,
+            pointMatrix;
     } m_LitU{};
     struct DepthUniforms {
         int model, viewProj, skinned, bones;
@@ -71,6 +74,10 @@ private:
     unsigned m_ShadowFbo = 0, m_ShadowAtlas = 0;
     int m_ShadowAtlasW = 0, m_ShadowAtlasH = 0;
     float m_ShadowMatrices[16 * 4] = {};
+    // The point light's six sides, three by two.
+    unsigned m_PointFbo = 0, m_PointAtlas = 0;
+    int m_PointSide = 0;
+    float m_PointMatrices[16 * 6] = {};
     unsigned m_DynamicVao = 0, m_DynamicVbo = 0;
     unsigned m_LineVao = 0, m_LineVbo = 0;
     unsigned m_OverlayVao = 0, m_OverlayVbo = 0;

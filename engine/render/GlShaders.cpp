@@ -114,6 +114,9 @@ uniform vec4 u_LightColor[8];  // linear colour times intensity, range
 // Shadow map slot (below 0: none), normal offset per metre from the light, atlas texel size (x, y).
 uniform vec4 u_LightShadow[8];
 uniform mat4 u_ShadowMatrix[4];  // world to atlas coordinates and depth
+// The point light's six sides (+x -x +y -y +z -z), three by two in their own map (slot 4).
+uniform highp sampler2DShadow u_PointAtlas;
+uniform mat4 u_PointMatrix[6];
 uniform vec3 u_DirLightDir;
 uniform vec3 u_DirLightColor;
 
@@ -145,6 +148,22 @@ float Shadow(int slot, vec3 n, float dist, vec4 info) {
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
             sum += texture(u_ShadowAtlas, vec3(c.xy + vec2(float(x), float(y)) * info.zw, c.z));
+    return sum / 9.0;
+}
+
+// The side facing the receiver, then the same filter as a spot light's map.
+float PointShadow(vec3 lightPos, vec3 n, float dist, vec4 info) {
+    vec3 p = v_World + n * (info.y * dist);
+    vec3 d = p - lightPos;
+    vec3 a = abs(d);
+    int side = a.x >= a.y && a.x >= a.z ? (d.x > 0.0 ? 0 : 1) : (a.y >= a.z ? (d.y > 0.0 ? 2 : 3) : (d.z > 0.0 ? 4 : 5));
+    vec4 s = u_PointMatrix[side] * vec4(p, 1.0);
+    if (s.w <= 0.0) return 1.0;
+    vec3 c = s.xyz / s.w;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(u_PointAtlas, vec3(c.xy + vec2(float(x), float(y)) * info.zw, c.z));
     return sum / 9.0;
 }
 
@@ -196,7 +215,10 @@ void main() {
             float ndl = max(dot(n, l), 0.0);
             if (ndl <= 0.0) continue;
             int slot = int(u_LightShadow[i].x);
-            if (slot >= 0) a *= Shadow(slot, geometric, len, u_LightShadow[i]);
+            if (slot >= 4)
+                a *= PointShadow(u_LightPos[i].xyz, geometric, len, u_LightShadow[i]);
+            else if (slot >= 0)
+                a *= Shadow(slot, geometric, len, u_LightShadow[i]);
             vec3 c = u_LightColor[i].rgb * a;
             diffuse += c * ndl;
             spec += c * pow(max(dot(n, normalize(l + v)), 0.0), shininess);

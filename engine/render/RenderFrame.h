@@ -39,6 +39,15 @@ struct ShadowView {
     float texelPerMetre = 0;  // a map texel's width one metre from the light, in metres
 };
 
+// One point light's shadow: six square views of a little over 90 degrees (one per axis direction,
+// +x -x +y -y +z -z) in a map of their own, three by two. Its light's `shadow` is kPointShadowSlot.
+constexpr int kPointShadowSlot = kMaxShadowMaps;
+struct PointShadowView {
+    int light = -1;  // index into FrameData::lights; -1: none this frame
+    std::array<Matrix4, 6> viewProj{};
+    float texelPerMetre = 0;
+};
+
 constexpr int kMaxLightsPerDraw = 8;
 
 struct MeshDraw {
@@ -100,6 +109,7 @@ struct FrameData {
     int directional = -1;  // the brightest directional light, index into lights
     std::array<ShadowView, kMaxShadowMaps> shadows{};
     int shadowCount = 0;
+    PointShadowView pointShadow;
     Color ambient;
     RenderSettings settings;
     PostState post;  // the game's screen effects this frame

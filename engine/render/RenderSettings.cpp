@@ -25,6 +25,8 @@ void RenderSettings::Describe(TypeBuilder<RenderSettings>& d) {
     d.Field("shadowDepthBias", &RenderSettings::shadowDepthBias);
     d.Field("shadowSlopeBias", &RenderSettings::shadowSlopeBias);
     d.Field("shadowNormalOffset", &RenderSettings::shadowNormalOffset);
+    d.Field("pointShadows", &RenderSettings::pointShadows);
+    d.Field("pointShadowResolution", &RenderSettings::pointShadowResolution);
     d.Field("antiAliasing", &RenderSettings::antiAliasing);
     d.Field("vignette", &RenderSettings::vignette);
     d.Field("filmGrain", &RenderSettings::filmGrain);
@@ -52,6 +54,8 @@ void RenderSettings::Validate(std::string_view where) {
     // 1024 keeps a two-by-two atlas within the 2048 texels every GLES 3.0 device takes.
     Clamp(where, "shadowResolution", shadowResolution, 128, 1024);
     Clamp(where, "maxShadowMaps", maxShadowMaps, 0, kMaxShadowMaps);
+    // Three sides across: 512 keeps the map within 2048 texels too.
+    Clamp(where, "pointShadowResolution", pointShadowResolution, 64, 512);
     Clamp(where, "exposure", exposure, 0.01f, 100.0f);
     Clamp(where, "whitePoint", whitePoint, 0.1f, 100.0f);
     Clamp(where, "shadowDepthBias", shadowDepthBias, 0.0f, 100.0f);

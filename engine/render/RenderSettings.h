@@ -48,6 +48,9 @@ struct RenderSettings {
     float shadowDepthBias = 2;        // depth offset while drawing the map, in the GPU's depth units
     float shadowSlopeBias = 2;        // that offset times the surface's depth slope
     float shadowNormalOffset = 1.5f;  // receivers are looked up this many map texels off their surface
+    // One point light with `shadows` on (the most important) gets a six-sided map: the level's key lamps.
+    bool pointShadows = true;
+    int pointShadowResolution = 512;  // per side
 
     // Post-processing, each off at 0 / false; the player's "quality" setting may switch them off too.
     bool antiAliasing = true;  // edge smoothing (FXAA-like)

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleGeometry.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PointShadowSelection.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/ShadowSelection.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -152,7 +153,7 @@ void RenderSystem::GatherLights() {
         f.color = Vector3(SrgbToLinear(l->color.r), SrgbToLinear(l->color.g), SrgbToLinear(l->color.b)) *
                   std::max(0.0f, l->intensity);
         f.range = l->EffectiveRange();
-        f.castsShadows = l->shadows && l->type == LightType::Spot;
+        f.castsShadows = l->shadows && (l->type == LightType::Spot || l->type == LightType::Point);
         const float half = Mathf::Clamp(l->spotAngle, 0.1f, 179.0f) * 0.5f * Mathf::Deg2Rad;
         f.cosOuter = std::cos(half);
         f.cosInner = std::cos(half * (1 - Mathf::Clamp01(l->spotBlend)));
@@ -407,6 +408,7 @@ void RenderSystem::BuildFrame() {
     for (size_t i = 0; i < m_SortedCameras.size(); ++i) BuildPass(*m_SortedCameras[i], m_Frame.passes[i]);
     const Vector3 viewer = m_Frame.passCount > 0 ? m_Frame.passes[0].position : Vector3(0);
     SelectShadows(m_Frame, viewer, m_Settings.maxShadowMaps, m_Settings.shadowResolution);
+    SelectPointShadow(m_Frame, viewer, m_Settings.pointShadows, m_Settings.pointShadowResolution);
     Count();
 }
 
