@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
@@ -16,6 +17,11 @@ bool DecalSystem::Spawn(Vector3 position, Vector3 normal, float size, DecalKind 
     Engine* e = Engine::Current();
     if (!e) return false;
     return e->GetSubsystem<DecalSystem>().Add(position, normal, size, kind);
+}
+
+bool DecalSystem::Spawn(const RayHit& hit, float size, DecalKind kind) {
+    if (!hit || hit.rigidbody()) return false;
+    return Spawn(hit.point, hit.normal, size, kind);
 }
 
 float DecalSystem::NextRandom() {

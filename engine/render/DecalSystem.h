@@ -13,6 +13,7 @@ namespace eng {
 
 class Material;
 class Mesh;
+struct RayHit;
 
 enum class DecalKind { BulletHole = 0, Blood = 1 };
 template <>
@@ -35,6 +36,8 @@ public:
     // `normal` (a ray hit's point and normal), in the current engine. False when nothing was placed
     // (no engine, a zero normal, a size not above 0, decals switched off by a budget of 0).
     static bool Spawn(Vector3 position, Vector3 normal, float size, DecalKind kind);
+    // The same at a ray's hit; false as well for a hit on a body (it moves: the mark would float).
+    static bool Spawn(const RayHit& hit, float size, DecalKind kind);
 
     bool Add(Vector3 position, Vector3 normal, float size, DecalKind kind);
     void Clear();

@@ -3,6 +3,9 @@
 
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/DecalMark.h"
 #include "engine/render/DecalSystem.h"
 
@@ -130,6 +133,24 @@ TEST(DecalSystemTest, MarksAuthoredInASceneLandOnTheSurfaceInFrontOfThem) {
     EXPECT_EQ(Decals(f).Decals()[1].material / DecalSystem::kVariants,
               static_cast<int>(DecalKind::BulletHole));
     EXPECT_EQ(log.Count("DecalMark TooFar: no surface within 1 m"), 1);
+}
+
+TEST(DecalSystemTest, RayHitsMarkStaticSurfacesOnly) {
+    RenderFixture f;
+    eng::GameObject& wall = eng::CreateObject("Wall");
+    wall.transform().SetPosition({0, 0, 5});
+    wall.AddComponent<eng::BoxCollider>().size = {4, 4, 0.2f};
+    eng::GameObject& crate = eng::CreateObject("Crate");
+    crate.transform().SetPosition({3, 0, 5});
+    crate.AddComponent<eng::BoxCollider>();
+    crate.AddComponent<eng::RigidBody>().isKinematic = true;
+    eng::RayHit hit;
+    ASSERT_TRUE(eng::Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit));
+    EXPECT_TRUE(DecalSystem::Spawn(hit, 0.1f, DecalKind::BulletHole));
+    ASSERT_TRUE(eng::Physics::Raycast({3, 0, 0}, {0, 0, 1}, &hit));
+    EXPECT_FALSE(DecalSystem::Spawn(hit, 0.1f, DecalKind::BulletHole)) << "a body moves: no mark on it";
+    EXPECT_FALSE(DecalSystem::Spawn(eng::RayHit{}, 0.1f, DecalKind::Blood)) << "a miss";
+    EXPECT_EQ(Decals(f).Count(), 1);
 }
 
 }  // namespace
