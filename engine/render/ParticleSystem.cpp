@@ -238,7 +238,38 @@ void ParticleSystem::EmitOne() {
     p.seed = NextRandom();
     if (randomRotation) p.rotation = NextRandom() * 2 * Mathf::PI;
     if (rotationSpeed != 0) p.spin = rotationSpeed * Mathf::Deg2Rad * (NextRandom() < 0.5f ? -1.0f : 1.0f);
+    Grow(p, m_Particles.empty());
     m_Particles.push_back(p);  // within the reserved pool: no allocation
+}
+
+void ParticleSystem::Grow(const Particle& p, bool first) {
+    if (first) {
+        m_BoundsMin = m_BoundsMax = p.position;
+        m_BoundsPad = 0;
+    }
+    m_BoundsMin = glm::min(m_BoundsMin, p.position);
+    m_BoundsMax = glm::max(m_BoundsMax, p.position);
+    const float stretch =
+        renderMode == ParticleRenderMode::Stretched
+            ? p.size * std::max(1.0f, lengthScale) + glm::length(p.velocity) * std::abs(velocityScale)
+            : 0.0f;
+    const float grow = sizeOverLifetime.empty()
+                           ? std::max(1.0f, endSizeMultiplier)
+                           : *std::max_element(sizeOverLifetime.begin(), sizeOverLifetime.end());
+    m_BoundsPad = std::max(m_BoundsPad, std::abs(p.size) * std::max(grow, 1.0f) * 0.75f + stretch);
+}
+
+bool ParticleSystem::WorldBounds(Vector3& centre, float& radius) const {
+    if (m_Particles.empty()) return false;
+    centre = (m_BoundsMin + m_BoundsMax) * 0.5f;
+    radius = glm::length(m_BoundsMax - m_BoundsMin) * 0.5f + m_BoundsPad;
+    if (!worldSpace && HasOwner()) {
+        const Matrix4 m = transform().LocalToWorld();
+        centre = Vector3(m * Vector4(centre, 1));
+        radius *=
+            std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+    }
+    return true;
 }
 
 void ParticleSystem::Collide(Particle& p, Vector3 from) {
@@ -281,6 +312,7 @@ void ParticleSystem::Simulate(float dt) {
             Collide(p, from);
             if (p.age >= p.lifetime) continue;
         }
+        Grow(p, w == 0);
         m_Particles[w++] = p;
     }
     m_Particles.resize(w);

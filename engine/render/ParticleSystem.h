@@ -146,6 +146,9 @@ public:
 
     // Render side: one step of the simulation.
     void Simulate(float dt);
+    // A sphere around every live particle as drawn (sizes and stretching included), in the world;
+    // false when there are none. Kept by Simulate and Emit.
+    bool WorldBounds(Vector3& centre, float& radius) const;
 
 private:
     void EmitOne();
@@ -155,7 +158,11 @@ private:
     void EnsurePool();
     void Collide(Particle& p, Vector3 from);
 
+    void Grow(const Particle& p, bool first);
+
     std::vector<Particle> m_Particles;
+    Vector3 m_BoundsMin{0}, m_BoundsMax{0};  // of the particles' positions, in simulation space
+    float m_BoundsPad = 0;                   // the largest half size or stretch seen
     bool m_Playing = false;
     float m_Time = 0;   // within the current cycle, after the delay
     float m_Delay = 0;  // left before emission starts

@@ -289,9 +289,13 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
 
     // Particles: billboards or velocity-stretched quads.
     const ParticleGeometry::View particleView{pass.position, camRight, camUp, forward};
-    for (ParticleSystem* ps : m_Particles)
-        if (LayerVisible(mask, ps->gameObject()))
+    for (ParticleSystem* ps : m_Particles) {
+        Vector3 centre;
+        float radius = 0;
+        if (!ps->WorldBounds(centre, radius) || !LayerVisible(mask, ps->gameObject())) continue;
+        if (frustum.Sphere(centre, radius))
             ParticleGeometry::Append(*ps, particleView, m_ParticleTexture.get(), m_Frame, pass);
+    }
 
     // Trails: ribbons turned to face the camera.
     const float now = Time::Now();

@@ -306,6 +306,39 @@ TEST(ParticleFeaturesTest, LocalSpaceParticlesRideWithTheObjectAndDragSlowsThem)
     EXPECT_LT(glm::length(slowed.Particles()[0].velocity), 10 * 0.45f);
 }
 
+TEST(ParticleFeaturesTest, SystemsOutOfViewBuildNoTriangles) {
+    RenderFixture f;  // the camera looks along +z from the origin
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool local;
+        bool drawn;
+    };
+    const Case cases[] = {{"in front", {0, 0, 5}, false, true},
+                          {"behind", {0, 0, -5}, false, false},
+                          {"far off to the side", {60, 0, 5}, false, false},
+                          {"local, moved into view", {0, 0, -5}, true, true}};
+    for (const Case& c : cases) {
+        auto& p = Emitter(c.what, c.at);
+        p.worldSpace = !c.local;
+        p.startSpeed = 0.5f;
+        p.gameObject().SetActive(true);
+        p.Emit(10);
+        if (c.local) p.gameObject().transform().SetPosition({0, 0, 5});  // its particles go along
+        f.Frame();
+        Vector3 centre;
+        float radius = 0;
+        ASSERT_TRUE(p.WorldBounds(centre, radius)) << c.what;
+        for (const auto& q : p.Particles()) {
+            const Vector3 world = c.local ? q.position + Vector3(0, 0, 5) : q.position;
+            EXPECT_LE(glm::distance(world, centre), radius) << c.what << ": every particle is inside";
+        }
+        EXPECT_EQ(f.Render().LastFrameData().passes[0].dynamicBatches.size(), c.drawn ? 1u : 0u) << c.what;
+        eng::Destroy(&p.gameObject());
+        f.Frame();
+    }
+}
+
 TEST(ParticleFeaturesTest, ThePoolIsSizedOnceAndEmissionPastItIsDropped) {
     RenderFixture f;
     auto& p = Emitter("Pool");
