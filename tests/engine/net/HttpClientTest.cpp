@@ -147,8 +147,11 @@ TEST_F(HttpClientTest, EveryKindOfAnswerEndsInAResultOnTheGameThreadWithoutStall
     refused.url = "http://127.0.0.1:" + std::to_string(nettest::LoopbackServer::FreePort()) + "/doc";
     eng::HttpRequest stall = Get("/stall");
     stall.totalTimeoutMs = 800;
+    // The cap, not the clock, must end these: time enough for a loaded machine to send the first megabyte.
     eng::HttpRequest big = Get("/big");
+    big.totalTimeoutMs = 6000;
     eng::HttpRequest bigChunked = Get("/bigchunked");
+    bigChunked.totalTimeoutMs = 6000;
     eng::HttpRequest utf8 = Get("/badutf8");
     utf8.requireUtf8 = true;
     eng::HttpRequest post = Get("/form");
@@ -178,6 +181,7 @@ TEST_F(HttpClientTest, EveryKindOfAnswerEndsInAResultOnTheGameThreadWithoutStall
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto start = Clock::now();
+        const double limit = c.request.totalTimeoutMs / 1000.0 + 1.5;
         const Outcome out = Fetch(c.request);
         ASSERT_TRUE(out.delivered);
         EXPECT_TRUE(out.onGameThread);
@@ -188,7 +192,7 @@ TEST_F(HttpClientTest, EveryKindOfAnswerEndsInAResultOnTheGameThreadWithoutStall
         else
             EXPECT_TRUE(out.result.body.empty()) << "a failed request hands over no partial body";
         EXPECT_LT(out.longestFrame, 0.25) << "the transfer ran inside a frame";
-        EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 3.0)
+        EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), limit)
             << "the limits did not hold";
     }
     EXPECT_EQ(engine.GetSubsystem<eng::HttpSystem>().Client().Outstanding(), 0u);
