@@ -506,3 +506,24 @@ TEST_F(BadInterfaceDataTest, MissingTemplateContainerAndCanvasSizeAreNamedAndThe
 }
 
 }  // namespace
+
+namespace {
+
+// On a phone the inventory opens from its touch button and closes from the screen's own button.
+TEST_F(TouchLayoutTest, TheInventoryOpensAndClosesByTouch) {
+    eng::Screen::SetTouchControls(true);
+    InventoryInterfaceTest::SetUp();
+    auto tap = [&](const std::string& path) {
+        const eng::Vector2 at = Centre(*Object(path));
+        eng::Input::Feed().BeginTouch(2, at);
+        Run(2 * kFrame);
+        eng::Input::Feed().EndTouch(2);
+        Run(2 * kFrame);
+    };
+    tap("Touch/Inventory");
+    ASSERT_TRUE(Screen()->IsOpen());
+    tap("Inventory/Panel/Close");
+    EXPECT_FALSE(Screen()->IsOpen());
+}
+
+}  // namespace
