@@ -527,3 +527,32 @@ TEST_F(TouchLayoutTest, TheInventoryOpensAndClosesByTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a phone the wheel button is held, the finger slides toward a cell, and lifting it equips.
+TEST_F(TouchLayoutTest, HoldingTheWheelButtonAndSlidingPicksTheCell) {
+    eng::Screen::SetTouchControls(true);
+    InventoryInterfaceTest::SetUp();
+    for (const char* item : {"Pistol", "Shotgun", "Rifle", "Axe"})
+        ASSERT_EQ(inventory->AddItem(item, 1, Tavrin::ItemContainerFlags::Hotbar), 1) << item;
+    Run(0.5f);
+    auto* wheel = Object("ItemWheel")->GetComponent<ItemWheel>();
+    auto& feed = eng::Input::Feed();
+    const eng::Vector2 start = Centre(*Object("Touch/Wheel"));
+    feed.BeginTouch(6, start);
+    Run(2 * kFrame);
+    ASSERT_TRUE(wheel->IsOpen());
+    // Straight down, toward cell 3 (the axe).
+    for (int i = 1; i <= 60; ++i) {
+        feed.MoveTouch(6, start - eng::Vector2(0, 8.0f * static_cast<float>(i)));
+        Run(kFrame);
+    }
+    EXPECT_EQ(wheel->HighlightedSlot(), 3);
+    feed.EndTouch(6);
+    Run(0.5f);
+    EXPECT_FALSE(wheel->IsOpen());
+    EXPECT_EQ(holster->SelectedSlot, 3);
+}
+
+}  // namespace
