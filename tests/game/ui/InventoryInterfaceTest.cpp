@@ -556,3 +556,38 @@ TEST_F(TouchLayoutTest, HoldingTheWheelButtonAndSlidingPicksTheCell) {
 }
 
 }  // namespace
+
+namespace {
+
+using State = Tavrin::UserInterface::Slot::State;
+
+// With the mouse: a cell lights under the cursor, presses, and is left highlighted by a release over
+// it but normal by a release elsewhere.
+TEST_F(InventoryInterfaceTest, ReleasingOverTheCellLeavesItHighlightedAndElsewhereNormal) {
+    OpenInventory();
+    ASSERT_FALSE(eng::MouseMode::CursorLocked());
+    auto& feed = eng::Input::Feed();
+    ItemSlotInterface* cell = Cell("Holster", 2);
+    const eng::Vector2 on = Centre(cell->gameObject());
+    feed.SetMousePosition(on);
+    Run(2 * kFrame);
+    EXPECT_EQ(cell->CurrentState(), State::Highlighted);
+    feed.Hold("mouse 0");
+    Run(2 * kFrame);
+    EXPECT_EQ(cell->CurrentState(), State::Pressed);
+    feed.Release("mouse 0");
+    Run(2 * kFrame);
+    EXPECT_EQ(cell->CurrentState(), State::Highlighted);
+
+    feed.Hold("mouse 0");
+    Run(2 * kFrame);
+    feed.SetMousePosition(Centre(Cell("Holster", 5)->gameObject()));
+    Run(2 * kFrame);
+    EXPECT_EQ(cell->CurrentState(), State::Pressed) << "still pressed while away";
+    feed.Release("mouse 0");
+    Run(2 * kFrame);
+    EXPECT_EQ(cell->CurrentState(), State::Normal);
+    EXPECT_EQ(Cell("Holster", 5)->CurrentState(), State::Highlighted);
+}
+
+}  // namespace
