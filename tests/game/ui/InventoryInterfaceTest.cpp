@@ -591,3 +591,27 @@ TEST_F(InventoryInterfaceTest, ReleasingOverTheCellLeavesItHighlightedAndElsewhe
 }
 
 }  // namespace
+
+namespace {
+
+// An item landing in a holster slot while the wheel is shut makes its cell the selected one, and
+// the holster selection puts it in the hands.
+TEST_F(InventoryInterfaceTest, AHolsterSlotThatReceivesAnItemBecomesTheWheelsSelection) {
+    auto* wheel = Object("ItemWheel")->GetComponent<ItemWheel>();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_FALSE(wheel->IsOpen());
+    ASSERT_EQ(inventory->AddItem("Pistol", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    Run(kFrame);
+    EXPECT_EQ(wheel->SelectedSlot(), 0);
+    ASSERT_EQ(inventory->AddItem("Rifle", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    int at = -1;
+    for (int i = 0; i < holster->Count(); ++i)
+        if (holster->Item(i)->Item() && holster->Item(i)->Item()->Name() == "Rifle") at = i;
+    ASSERT_GT(at, 0);
+    Run(2);
+    EXPECT_EQ(wheel->SelectedSlot(), at);
+    EXPECT_EQ(holster->SelectedSlot, at);
+    EXPECT_EQ(player->EquippedItem.Get(), holster->Item(at)->Item());
+}
+
+}  // namespace
