@@ -206,6 +206,13 @@ int ItemWheel::SectorOf(eng::Vector2 direction, int count) {
 
 int ItemWheel::HighlightFromPointer() {
     eng::Vector2 target{eng::Input::GetAxis("Mouse X"), eng::Input::GetAxis("Mouse Y")};
+    // On a touch screen the finger holding the wheel button slides toward the cell.
+    if (target == eng::Vector2(0) && m_TouchWheel)
+        for (const eng::Touch& t : eng::Input::Touches())
+            if (t.deltaPosition != eng::Vector2(0)) {
+                target = t.deltaPosition;
+                break;
+            }
     const float length = std::sqrt(target.x * target.x + target.y * target.y);
     if (length > 0) {
         target = target / length * m_Range;

@@ -506,3 +506,112 @@ TEST_F(BadInterfaceDataTest, MissingTemplateContainerAndCanvasSizeAreNamedAndThe
 }
 
 }  // namespace
+
+namespace {
+
+// On a phone the inventory opens from its touch button and closes from the screen's own button.
+TEST_F(TouchLayoutTest, TheInventoryOpensAndClosesByTouch) {
+    eng::Screen::SetTouchControls(true);
+    InventoryInterfaceTest::SetUp();
+    auto tap = [&](const std::string& path) {
+        const eng::Vector2 at = Centre(*Object(path));
+        eng::Input::Feed().BeginTouch(2, at);
+        Run(2 * kFrame);
+        eng::Input::Feed().EndTouch(2);
+        Run(2 * kFrame);
+    };
+    tap("Touch/Inventory");
+    ASSERT_TRUE(Screen()->IsOpen());
+    tap("Inventory/Panel/Close");
+    EXPECT_FALSE(Screen()->IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// On a phone the wheel button is held, the finger slides toward a cell, and lifting it equips.
+TEST_F(TouchLayoutTest, HoldingTheWheelButtonAndSlidingPicksTheCell) {
+    eng::Screen::SetTouchControls(true);
+    InventoryInterfaceTest::SetUp();
+    for (const char* item : {"Pistol", "Shotgun", "Rifle", "Axe"})
+        ASSERT_EQ(inventory->AddItem(item, 1, Tavrin::ItemContainerFlags::Hotbar), 1) << item;
+    Run(0.5f);
+    auto* wheel = Object("ItemWheel")->GetComponent<ItemWheel>();
+    auto& feed = eng::Input::Feed();
+    const eng::Vector2 start = Centre(*Object("Touch/Wheel"));
+    feed.BeginTouch(6, start);
+    Run(2 * kFrame);
+    ASSERT_TRUE(wheel->IsOpen());
+    // Straight down, toward cell 3 (the axe).
+    for (int i = 1; i <= 60; ++i) {
+        feed.MoveTouch(6, start - eng::Vector2(0, 8.0f * static_cast<float>(i)));
+        Run(kFrame);
+    }
+    EXPECT_EQ(wheel->HighlightedSlot(), 3);
+    feed.EndTouch(6);
+    Run(0.5f);
+    EXPECT_FALSE(wheel->IsOpen());
+    EXPECT_EQ(holster->SelectedSlot, 3);
+}
+
+}  // namespace
+
+namespace {
+
+using State = Tavrin::UserInterface::Slot::State;
+
+// With the mouse: a cell lights under the cursor, presses, and is left highlighted by a release over
+// it but normal by a release elsewhere.
+TEST_F(InventoryInterfaceTest, ReleasingOverTheCellLeavesItHighlightedAndElsewhereNormal) {
+    OpenInventory();
+    ASSERT_FALSE(eng::MouseMode::CursorLocked());
+    auto& feed = eng::Input::Feed();
+    ItemSlotInterface* cell = Cell("Holster", 2);
+    const eng::Vector2 on = Centre(cell->gameObject());
+    feed.SetMousePosition(on);
+    Run(2 * kFrame);
+    EXPECT_EQ(cell->CurrentState(), State::Highlighted);
+    feed.Hold("mouse 0");
+    Run(2 * kFrame);
+    EXPECT_EQ(cell->CurrentState(), State::Pressed);
+    feed.Release("mouse 0");
+    Run(2 * kFrame);
+    EXPECT_EQ(cell->CurrentState(), State::Highlighted);
+
+    feed.Hold("mouse 0");
+    Run(2 * kFrame);
+    feed.SetMousePosition(Centre(Cell("Holster", 5)->gameObject()));
+    Run(2 * kFrame);
+    EXPECT_EQ(cell->CurrentState(), State::Pressed) << "still pressed while away";
+    feed.Release("mouse 0");
+    Run(2 * kFrame);
+    EXPECT_EQ(cell->CurrentState(), State::Normal);
+    EXPECT_EQ(Cell("Holster", 5)->CurrentState(), State::Highlighted);
+}
+
+}  // namespace
+
+namespace {
+
+// An item landing in a holster slot while the wheel is shut makes its cell the selected one, and
+// the holster selection puts it in the hands.
+TEST_F(InventoryInterfaceTest, AHolsterSlotThatReceivesAnItemBecomesTheWheelsSelection) {
+    auto* wheel = Object("ItemWheel")->GetComponent<ItemWheel>();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_FALSE(wheel->IsOpen());
+    ASSERT_EQ(inventory->AddItem("Pistol", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    Run(kFrame);
+    EXPECT_EQ(wheel->SelectedSlot(), 0);
+    ASSERT_EQ(inventory->AddItem("Rifle", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    int at = -1;
+    for (int i = 0; i < holster->Count(); ++i)
+        if (holster->Item(i)->Item() && holster->Item(i)->Item()->Name() == "Rifle") at = i;
+    ASSERT_GT(at, 0);
+    Run(2);
+    EXPECT_EQ(wheel->SelectedSlot(), at);
+    EXPECT_EQ(holster->SelectedSlot, at);
+    EXPECT_EQ(player->EquippedItem.Get(), holster->Item(at)->Item());
+}
+
+}  // namespace
