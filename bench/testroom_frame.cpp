@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +116,75 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
     }
 }
 
+// Resident memory of this process (VmRSS and its peak VmHWM, kB in /proc/self/status).
+long StatusKb(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+            kb = std::strtol(line + n + 1, nullptr, 10);
+            break;
+        }
+    std::fclose(f);
+    return kb;
+}
+
+struct Memory {
+    std::string scene;
+    long rssKb = -1, peakKb = -1;
+    eng::RenderStats stats;
+};
+std::vector<Memory>& MemoryResults() {
+    static std::vector<Memory> m;
+    return m;
+}
+
+// The window's game in the test room and in the level: resident memory after a few seconds of
+// frames, beside what the renderer says it holds in textures, meshes and targets. Goal: < 200 MB.
+void BM_ResidentMemory(benchmark::State& state) {
+    if (!g_Display || !g_Display->Ok()) {
+        state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
+        return;
+    }
+    auto backend = eng::CreateDesktopBackend();
+    std::string error;
+    eng::WindowOptions options;
+    options.vsync = false;
+    if (!backend || !backend->Open(options, &error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    {
+        eng::Engine engine;
+        for (auto _ : state)
+            for (const char* scene : {"TestRoom", "InGame_Gloamwick2"}) {
+                if (!engine.Scenes().Load(scene)) {
+                    state.SkipWithError((std::string("scene did not load: ") + scene).c_str());
+                    return;
+                }
+                for (int i = 0; i < 120; ++i) {
+                    backend->PumpEvents();
+                    engine.Step(1.0f / 60);
+                    backend->Present();
+                }
+                glFinish();
+                Memory m;
+                m.scene = scene;
+                m.rssKb = StatusKb("VmRSS");
+                m.peakKb = StatusKb("VmHWM");
+                m.stats = engine.GetSubsystem<eng::RenderSystem>().LastFrame();
+                MemoryResults().push_back(m);
+                state.counters[std::string(scene) + "_rss_MB"] = static_cast<double>(m.rssKb) / 1024.0;
+            }
+    }
+    backend->Close();
+}
+
+// Memory first, while the process has seen nothing but the window.
+BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlFrames_TestRoom)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void Print(const char* what, const char* key) {
@@ -152,6 +223,20 @@ int main(int argc, char** argv) {
         std::printf("%-34s %s (mean %.1f fps, median %.1f fps)\n", "target 60 fps with models",
                     bench::BenchReport::Verdict(m->second.meanFps >= 60 && m->second.medianMs <= 1000.0 / 60),
                     m->second.meanFps, 1000.0 / m->second.medianMs);
+    constexpr double kGoalMb = 200;
+    if (!MemoryResults().empty())
+        std::printf("\nResident memory of the windowed game (goal < %.0f MB)\n", kGoalMb);
+    for (const Memory& m : MemoryResults()) {
+        const double mb = static_cast<double>(m.rssKb) / 1024.0;
+        std::printf(
+            "%-18s resident %6.1f MB (peak %6.1f MB): textures %.1f MB, meshes %.1f MB, targets %.1f MB  "
+            "%s\n",
+            m.scene.c_str(), mb, static_cast<double>(m.peakKb) / 1024.0,
+            static_cast<double>(m.stats.textureBytes) / 1048576.0,
+            static_cast<double>(m.stats.meshBytes) / 1048576.0,
+            static_cast<double>(m.stats.targetBytes) / 1048576.0,
+            bench::BenchReport::Verdict(m.rssKb > 0 && mb < kGoalMb));
+    }
     g_Display = nullptr;
     return report.ExitCode();
 }

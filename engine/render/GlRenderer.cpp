@@ -11,6 +11,7 @@
 #include "engine/render/GpuSlot.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/Skinning.h"
 #include "engine/render/Texture.h"
 
@@ -18,8 +19,18 @@ namespace eng {
 namespace {
 
 unsigned g_ContextCounter = 0;
+// Bytes held by the live context's texture and mesh slots (slots of older contexts died with them).
+unsigned long long g_TextureBytes = 0, g_MeshBytes = 0;
+
+void Account(unsigned long long& total, GpuSlot& slot, unsigned long long bytes) {
+    total -= std::min(total, slot.bytes);
+    slot.bytes = bytes;
+    total += bytes;
+}
 
 void ReleaseSlot(const GpuSlot& slot, GpuKind kind) {
+    unsigned long long& total = kind == GpuKind::Texture ? g_TextureBytes : g_MeshBytes;
+    total -= std::min(total, slot.bytes);
     if (kind == GpuKind::Texture) {
         if (slot.id) glDeleteTextures(1, &slot.id);
         return;
@@ -154,16 +165,15 @@ bool GlRenderer::CompileCheck(bool es, std::string* error) {
     return true;
 }
 
-bool GlRenderer::Init(std::string* error) {
-    m_Lit.id = Link(GlShaders::kLitVertex, GlShaders::kLitFragment, false, error);
-    m_Depth.id = m_Lit.id ? Link(GlShaders::kLitVertex, GlShaders::kDepthFragment, false, error) : 0;
-    m_Dynamic.id =
-        m_Depth.id ? Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, false, error) : 0;
-    m_Lines.id = m_Dynamic.id ? Link(GlShaders::kLineVertex, GlShaders::kLineFragment, false, error) : 0;
-    m_Overlay.id =
-        m_Lines.id ? Link(GlShaders::kOverlayVertex, GlShaders::kOverlayFragment, false, error) : 0;
-    m_Post.id = m_Overlay.id ? Link(GlShaders::kPostVertex, GlShaders::kPostFragment, false, error) : 0;
+bool GlRenderer::Init(bool es, std::string* error) {
+    m_Lit.id = Link(GlShaders::kLitVertex, GlShaders::kLitFragment, es, error);
+    m_Depth.id = m_Lit.id ? Link(GlShaders::kLitVertex, GlShaders::kDepthFragment, es, error) : 0;
+    m_Dynamic.id = m_Depth.id ? Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, es, error) : 0;
+    m_Lines.id = m_Dynamic.id ? Link(GlShaders::kLineVertex, GlShaders::kLineFragment, es, error) : 0;
+    m_Overlay.id = m_Lines.id ? Link(GlShaders::kOverlayVertex, GlShaders::kOverlayFragment, es, error) : 0;
+    m_Post.id = m_Overlay.id ? Link(GlShaders::kPostVertex, GlShaders::kPostFragment, es, error) : 0;
     m_Context = ++g_ContextCounter;
+    g_TextureBytes = g_MeshBytes = 0;
     Gpu::SetContext(m_Context, &ReleaseSlot);
     if (!m_Post.id) return false;
     m_PostU = {m_Post.Uniform("u_Scene"),    m_Post.Uniform("u_Texel"), m_Post.Uniform("u_Effects"),
@@ -383,6 +393,8 @@ void GlRenderer::BindTexture(const Texture* t) {
                  t->Pixels().data());
     const bool repeat = t->GetWrap() == Texture::Wrap::Repeat;
     const bool nearest = t->GetFilter() == Texture::Filter::Nearest;
+    const unsigned long long level = static_cast<unsigned long long>(t->Width()) * t->Height() * 4;
+    Account(g_TextureBytes, slot, repeat && !nearest ? level * 4 / 3 : level);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
@@ -441,6 +453,7 @@ bool GlRenderer::BindMesh(const Mesh& mesh) {
             bad = true;
         }
     if (bad) Log::Error("Mesh {}: triangle indices beyond its {} vertices were dropped", mesh.name, n);
+    Account(g_MeshBytes, slot, (m_Scratch.size() + indices.size()) * 4);
     glBindBuffer(GL_ARRAY_BUFFER, slot.id2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Scratch.size() * 4), m_Scratch.data(),
                  GL_STATIC_DRAW);
@@ -598,7 +611,7 @@ void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& c
     if (frame.shadowCount > 0)
         glUniformMatrix4fv(u.shadowMatrix, frame.shadowCount, GL_FALSE, m_ShadowMatrices);
     const RenderSettings& rs = frame.settings;
-    glUniform4f(u.tone, rs.exposure, static_cast<float>(rs.toneMapping), rs.whitePoint, 1.0f / Brightness());
+    glUniform4f(u.tone, rs.exposure, static_cast<float>(rs.toneMapping), rs.whitePoint, 1.0f / m_Brightness);
     if (frame.directional >= 0) {
         const FrameLight& d = frame.lights[frame.directional];
         glUniform3f(u.dirLightDir, d.direction.x, d.direction.y, d.direction.z);
@@ -719,10 +732,15 @@ void GlRenderer::DrawPost(int effects, const RenderSettings& settings) {
 
 int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
     ++m_FrameCounter;
+    // The player's settings change from a menu, seldom: read them again only after a change.
+    if (const unsigned revision = Settings::Revision(); revision != m_SettingsRevision) {
+        m_SettingsRevision = revision;
+        m_Brightness = Brightness();
+        m_Quality = std::clamp(Settings::GetInt("quality", static_cast<int>(RenderQuality::High)), 0, 2);
+    }
     DrawShadowMaps(frame);
     EnsureTarget(width, height);
-    const int quality = std::clamp(Settings::GetInt("quality", static_cast<int>(RenderQuality::High)), 0, 2);
-    const int effects = PostEffectsFor(static_cast<RenderQuality>(quality), frame.settings);
+    const int effects = PostEffectsFor(static_cast<RenderQuality>(m_Quality), frame.settings);
     glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : m_Fbo);
     glViewport(0, 0, m_TargetW, m_TargetH);
     glDisable(GL_SCISSOR_TEST);
@@ -748,6 +766,14 @@ void GlRenderer::Present(int width, int height) {
     glBlitFramebuffer(0, 0, m_TargetW, m_TargetH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       width == m_TargetW && height == m_TargetH ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::AddStats(RenderStats& stats) const {
+    stats.textureBytes = static_cast<long long>(g_TextureBytes);
+    stats.meshBytes = static_cast<long long>(g_MeshBytes);
+    // Frame colour and scene colour (RGBA8), the shared 24-bit depth (taken as 4 bytes), the atlas.
+    const long long pixels = static_cast<long long>(m_TargetW) * m_TargetH;
+    stats.targetBytes = pixels * 12 + static_cast<long long>(m_ShadowAtlasW) * m_ShadowAtlasH * 4;
 }
 
 bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {

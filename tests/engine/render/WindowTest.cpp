@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "XvfbDisplay.h"
 #include "engine/app/DesktopBackend.h"
@@ -333,6 +334,69 @@ TEST(ShaderTest, ShadersCompileAsGlslEs300) {
     SDL_DestroyWindow(w);
     SDL_GL_ResetAttributes();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The same room through a GL 3.3 core context and an OpenGL ES 3.0 one (the phone's API): each
+// backend gets the context it asked for, draws without a GL error, and the two pictures agree.
+TEST(WindowApiTest, EachApiGetsItsContextAndDrawsTheSameRoom) {
+    XvfbDisplay x;
+    if (!x.Ok()) GTEST_SKIP() << x.Reason();
+    struct Case {
+        eng::GraphicsApi api;
+        bool es;
+    };
+    std::vector<Image> shots;
+    for (const Case c : {Case{eng::GraphicsApi::Gl33, false}, Case{eng::GraphicsApi::Gles30, true}}) {
+        eng::Engine engine;
+        auto backend = std::make_unique<eng::SdlDesktopBackend>();
+        eng::WindowOptions options;
+        options.api = c.api;
+        std::string error;
+        ASSERT_TRUE(backend->Open(options, &error)) << error;
+        PinGlDriver();
+        EXPECT_EQ(backend->IsGles(), c.es);
+        EXPECT_EQ(epoxy_is_desktop_gl(), !c.es);
+        ASSERT_TRUE(engine.Scenes().Load("RenderSandbox"));
+        for (int i = 0; i < 3; ++i) {
+            backend->PumpEvents();
+            engine.Step(1.0f / 60);
+            backend->Present();
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << (c.es ? "GLES" : "GL");
+        const std::string path = (std::filesystem::temp_directory_path() / "gloamwick-api.png").string();
+        Image img;
+        EXPECT_TRUE(backend->Screenshot(path));
+        EXPECT_TRUE(eng::PngFile::Read(path, img.w, img.h, img.px));
+        std::filesystem::remove(path);
+        backend->Close();
+        ASSERT_EQ(img.w, 1280);
+        shots.push_back(std::move(img));
+    }
+    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(shots[0].px.size(), shots[1].px.size());
+    double diff = 0, sum = 0;
+    for (size_t i = 0; i < shots[0].px.size(); ++i) {
+        diff += std::abs(static_cast<int>(shots[0].px[i]) - static_cast<int>(shots[1].px[i]));
+        sum += shots[0].px[i];
+    }
+    const double n = static_cast<double>(shots[0].px.size());
+    EXPECT_GT(sum / n, 5) << "the room is drawn at all";
+    EXPECT_LT(diff / n, 2.0) << "GL and GLES pictures differ on average by more than 2 of 255";
+}
+
+// Without an asked-for API the backend follows GLOAMWICK_GL, so the window tests run on both.
+TEST(WindowApiTest, DefaultApiFollowsTheEnvironment) {
+    XvfbDisplay x;
+    if (!x.Ok()) GTEST_SKIP() << x.Reason();
+    const char* env = std::getenv("GLOAMWICK_GL");
+    const bool es = env && std::string(env) == "gles";
+    eng::SdlDesktopBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.Open({}, &error)) << error;
+    PinGlDriver();
+    EXPECT_EQ(backend.IsGles(), es);
+    EXPECT_EQ(epoxy_is_desktop_gl(), !es);
+    backend.Close();
 }
 
 }  // namespace
