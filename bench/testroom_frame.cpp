@@ -2,16 +2,21 @@
 // 1280x720 under a private Xvfb with Mesa's software GL, the player turning on the spot at the
 // spawn point so that every side of the west hall is drawn; the target is 60 frames per second.
 // The peer is the same room as it was with built-in boxes only (bench/fixtures/TestRoomBoxes.json),
-// measured the same way in the same run, the two taking turns. Mesa's llvmpipe draws with as many
+// measured the same way in the same run, the two taking turns. Beside it, the room without its spot
+// light's shadow, without post effects, and drawn at 0.75 and 0.5 of the window's size (the player's
+// render scale), so that each one's cost is read off the same run. Before the frames: the resident
+// memory of the windowed game in the test room and the level. Mesa's llvmpipe draws with as many
 // threads as LP_NUM_THREADS says; on a busy machine the figures move with the load.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +28,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 
@@ -39,11 +45,20 @@ std::map<std::string, Figures>& Results() {
 
 XvfbDisplay* g_Display = nullptr;
 constexpr int kBlock = 60;  // frames of one scene before the other takes over
-constexpr int kBlocks = 6;  // blocks of each scene: a full turn in all
+// Blocks of each scene: 6 make a full turn; GLOAMWICK_BENCH_BLOCKS=N runs fewer on a crowded machine.
+int Blocks() {
+    const char* env = std::getenv("GLOAMWICK_BENCH_BLOCKS");
+    const int n = env ? std::atoi(env) : 6;
+    return n >= 1 && n <= 60 ? n : 6;
+}
 
+// One form of the frame: the scene, whether its spot light's shadow and the post chain are on, and the
+// player's render scale.
 struct Room {
     const char* key;
     std::string scene;
+    bool shadows = true, post = true;
+    float scale = 1;
 };
 
 // The two rooms take turns in blocks of frames in one window, so that a machine whose load changes
@@ -62,19 +77,31 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
-    const Room rooms[] = {
-        {"models", "TestRoom"},
-        {"boxes", std::string(GLOAMWICK_SOURCE_DIR) + "/bench/fixtures/TestRoomBoxes.json"}};
+    const Room rooms[] = {{"models", "TestRoom"},
+                          {"boxes", std::string(GLOAMWICK_SOURCE_DIR) + "/bench/fixtures/TestRoomBoxes.json"},
+                          {"models_noshadow", "TestRoom", false, true},
+                          {"models_nopost", "TestRoom", true, false},
+                          {"models_scale075", "TestRoom", true, true, 0.75f},
+                          {"models_scale050", "TestRoom", true, true, 0.5f}};
+    const int blocks = Blocks();
     std::map<std::string, std::vector<double>> ms;
     std::map<std::string, eng::RenderStats> stats;
     {
         eng::Engine engine;
         for (auto _ : state) {
-            for (int block = 0; block < kBlocks; ++block)
+            for (int block = 0; block < blocks; ++block)
                 for (const Room& room : rooms) {
+                    eng::Settings::SetFloat("renderScale", room.scale);
                     if (!engine.Scenes().Load(room.scene)) {
                         state.SkipWithError(("scene did not load: " + room.scene).c_str());
                         return;
+                    }
+                    eng::RenderSettings& look = engine.GetSubsystem<eng::RenderSystem>().Settings();
+                    if (!room.shadows) look.maxShadowMaps = 0;
+                    if (!room.post) {
+                        look.antiAliasing = false;
+                        look.vignette = 0;
+                        look.filmGrain = 0;
                     }
                     eng::GameObject* player = eng::GameObject::Find("Player");
                     // Settled on the floor, every mesh and texture uploaded.
@@ -100,6 +127,7 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
                 }
         }
     }
+    eng::Settings::DeleteKey("renderScale");
     backend->Close();
     for (auto& [key, v] : ms) {
         double total = 0;
@@ -206,15 +234,33 @@ void Print(const char* what, const char* key) {
 int main(int argc, char** argv) {
     if (!bench::BenchReport::Init(argc, argv, eng::LogLevel::Error)) return 1;
     eng::Audio::UseDevice(false);
+    // The render scale is a player setting: keep the player's own store out of it.
+    namespace fs = std::filesystem;
+    const fs::path data =
+        fs::temp_directory_path() / ("gloamwick-bench-testroom-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    ::setenv("GLOAMWICK_DATA_DIR", data.c_str(), 1);
     XvfbDisplay display;
     g_Display = &display;
     bench::BenchReport report(
         "the same room built of the built-in boxes only (bench/fixtures/TestRoomBoxes.json)");
     report.RunBenchmarks();
     std::printf("\nTest room frames, 1280x720, Xvfb + Mesa (this run, %d frames of each room)\n",
-                kBlock * kBlocks);
+                kBlock * Blocks());
     Print("with its models", "models");
     Print("peer: built-in boxes only", "boxes");
+    Print("models, no spot light shadow", "models_noshadow");
+    Print("models, no post effects", "models_nopost");
+    Print("models, render scale 0.75", "models_scale075");
+    Print("models, render scale 0.5", "models_scale050");
+    auto ratio = [](const char* what, const char* a, const char* b) {
+        auto x = Results().find(a), y = Results().find(b);
+        if (x != Results().end() && y != Results().end() && y->second.medianMs > 0)
+            std::printf("%-34s %+7.3f ms a frame (%.2fx)\n", what, x->second.medianMs - y->second.medianMs,
+                        x->second.medianMs / y->second.medianMs);
+    };
+    ratio("the shadow's cost", "models", "models_noshadow");
+    ratio("the post chain's cost", "models", "models_nopost");
     auto m = Results().find("models"), b = Results().find("boxes");
     if (m != Results().end() && b != Results().end() && b->second.medianMs > 0)
         std::printf("%-34s %6.2fx\n", "models / boxes, median frame",
@@ -238,5 +284,7 @@ int main(int argc, char** argv) {
             bench::BenchReport::Verdict(m.rssKb > 0 && mb < kGoalMb));
     }
     g_Display = nullptr;
+    std::error_code ec;
+    fs::remove_all(data, ec);
     return report.ExitCode();
 }

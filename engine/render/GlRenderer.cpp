@@ -100,6 +100,20 @@ float SrgbToLinear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
+// The player's render scale ("renderScale"): the share of the window's width and height the scene is
+// drawn at before it is stretched to the window, 1 (the default) for every pixel.
+float RenderScale() {
+    constexpr float kLeast = 0.5f, kMost = 1.0f;
+    const float s = Settings::GetFloat("renderScale", 1.0f);
+    if (s >= kLeast && s <= kMost) return s;
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        Log::Warning("Settings: renderScale {} is outside {}..{}; clamped", s, kLeast, kMost);
+    }
+    return std::isnan(s) ? 1.0f : std::clamp(s, kLeast, kMost);
+}
+
 // The player's brightness from the settings menu: a display gamma, 1 as authored.
 float Brightness() {
     constexpr float kLeast = 0.5f, kMost = 2.0f;
@@ -242,7 +256,10 @@ bool GlRenderer::Init(bool es, std::string* error) {
 void GlRenderer::EnsureTarget(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (m_Fbo && width == m_TargetW && height == m_TargetH) return;
+    const int sceneW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * m_RenderScale)));
+    const int sceneH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * m_RenderScale)));
+    if (m_Fbo && width == m_TargetW && height == m_TargetH && sceneW == m_SceneW && sceneH == m_SceneH)
+        return;
     if (!m_Fbo) {
         glGenFramebuffers(1, &m_Fbo);
         glGenRenderbuffers(1, &m_ColorRb);
@@ -250,8 +267,9 @@ void GlRenderer::EnsureTarget(int width, int height) {
         glGenFramebuffers(1, &m_SceneFbo);
         glGenTextures(1, &m_SceneTex);
     }
+    // The scene may be drawn smaller than the window (the render scale) and stretched by the post pass.
     glBindTexture(GL_TEXTURE_2D, m_SceneTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW, sceneH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -265,7 +283,8 @@ void GlRenderer::EnsureTarget(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthRb);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("GL: the off-screen target {}x{} is incomplete", width, height);
-    // The scene's own target shares the depth buffer.
+    // The scene's own target shares the depth buffer (a bigger one is fine: drawing stays inside the
+    // smallest attachment).
     glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_SceneTex, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthRb);
@@ -273,6 +292,8 @@ void GlRenderer::EnsureTarget(int width, int height) {
         Log::Error("GL: the scene target {}x{} is incomplete", width, height);
     m_TargetW = width;
     m_TargetH = height;
+    m_SceneW = sceneW;
+    m_SceneH = sceneH;
 }
 
 void GlRenderer::EnsureShadowAtlas(int width, int height) {
@@ -574,7 +595,11 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
 }
 
 void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& calls) {
-    const PixelBox vp = ToPixels(pass.viewport);
+    // Viewports are in window pixels; the scene target may be smaller.
+    const float sx = static_cast<float>(m_SceneW) / static_cast<float>(std::max(1, m_TargetW));
+    const float sy = static_cast<float>(m_SceneH) / static_cast<float>(std::max(1, m_TargetH));
+    const PixelBox vp = ToPixels(
+        {pass.viewport.x * sx, pass.viewport.y * sy, pass.viewport.width * sx, pass.viewport.height * sy});
     if (vp.w <= 0 || vp.h <= 0) return;
     glViewport(vp.x, vp.y, vp.w, vp.h);
     glEnable(GL_SCISSOR_TEST);
@@ -720,7 +745,7 @@ void GlRenderer::DrawPost(int effects, const RenderSettings& settings) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_SceneTex);
     glUniform1i(m_PostU.scene, 0);
-    glUniform2f(m_PostU.texel, 1.0f / static_cast<float>(m_TargetW), 1.0f / static_cast<float>(m_TargetH));
+    glUniform2f(m_PostU.texel, 1.0f / static_cast<float>(m_SceneW), 1.0f / static_cast<float>(m_SceneH));
     glUniform1i(m_PostU.effects, effects);
     glUniform1f(m_PostU.vignette, settings.vignette);
     glUniform1f(m_PostU.grain, settings.filmGrain);
@@ -737,19 +762,29 @@ int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
         m_SettingsRevision = revision;
         m_Brightness = Brightness();
         m_Quality = std::clamp(Settings::GetInt("quality", static_cast<int>(RenderQuality::High)), 0, 2);
+        m_RenderScale = RenderScale();
     }
     DrawShadowMaps(frame);
     EnsureTarget(width, height);
     const int effects = PostEffectsFor(static_cast<RenderQuality>(m_Quality), frame.settings);
-    glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : m_Fbo);
-    glViewport(0, 0, m_TargetW, m_TargetH);
+    const bool scaled = m_SceneW != m_TargetW || m_SceneH != m_TargetH;
+    glBindFramebuffer(GL_FRAMEBUFFER, effects || scaled ? m_SceneFbo : m_Fbo);
+    glViewport(0, 0, m_SceneW, m_SceneH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     int calls = 0;
     for (int i = 0; i < frame.passCount; ++i) DrawPass(frame, frame.passes[i], calls);
-    if (effects) DrawPost(effects, frame.settings);
+    if (effects) {
+        DrawPost(effects, frame.settings);
+    } else if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_SceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Fbo);
+        glBlitFramebuffer(0, 0, m_SceneW, m_SceneH, 0, 0, m_TargetW, m_TargetH, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    }
     DrawOverlay(frame, m_TargetW, m_TargetH, calls);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -771,9 +806,10 @@ void GlRenderer::Present(int width, int height) {
 void GlRenderer::AddStats(RenderStats& stats) const {
     stats.textureBytes = static_cast<long long>(g_TextureBytes);
     stats.meshBytes = static_cast<long long>(g_MeshBytes);
-    // Frame colour and scene colour (RGBA8), the shared 24-bit depth (taken as 4 bytes), the atlas.
+    // Frame colour and depth (24 bits taken as 4 bytes), scene colour (RGBA8), the shadow atlas.
     const long long pixels = static_cast<long long>(m_TargetW) * m_TargetH;
-    stats.targetBytes = pixels * 12 + static_cast<long long>(m_ShadowAtlasW) * m_ShadowAtlasH * 4;
+    const long long scene = static_cast<long long>(m_SceneW) * m_SceneH;
+    stats.targetBytes = pixels * 8 + scene * 4 + static_cast<long long>(m_ShadowAtlasW) * m_ShadowAtlasH * 4;
 }
 
 bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {

@@ -88,6 +88,8 @@ private:
     float m_Brightness = 1;
     int m_Quality = 2;
     int m_TargetW = 0, m_TargetH = 0;
+    int m_SceneW = 0, m_SceneH = 0;  // the scene's colour target: the frame's size times the render scale
+    float m_RenderScale = 1;
     unsigned m_Context = 0;
     std::vector<float> m_Scratch;
     std::vector<float> m_BoneRows;
