@@ -346,10 +346,9 @@ void GlRenderer::DrawShadowMaps(const FrameData& frame) {
     const int cols = s.maxShadowMaps > 1 ? 2 : 1, rows = s.maxShadowMaps > 2 ? 2 : 1;
     EnsureShadowAtlas(res * cols, res * rows);
     glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
-    glViewport(0, 0, m_ShadowAtlasW, m_ShadowAtlasH);
-    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Only the tiles in use are cleared (each below): an unused tile is never looked up.
+    glEnable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -365,6 +364,8 @@ void GlRenderer::DrawShadowMaps(const FrameData& frame) {
         const ShadowView& v = frame.shadows[static_cast<size_t>(k)];
         const int col = k % cols, row = k / cols;
         glViewport(col * res, row * res, res, res);
+        glScissor(col * res, row * res, res, res);
+        glClear(GL_DEPTH_BUFFER_BIT);
         glUniformMatrix4fv(m_DepthU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
         // Clip space to this tile's texture coordinates and depth 0..1.
         const float cw = static_cast<float>(cols), rh = static_cast<float>(rows);
@@ -395,6 +396,7 @@ void GlRenderer::DrawShadowMaps(const FrameData& frame) {
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
@@ -772,8 +774,16 @@ int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
     glViewport(0, 0, m_SceneW, m_SceneH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A first camera that clears the whole target does this clear itself: every pixel written once
+    // less (on a software rasteriser a clear is a pass over memory).
+    const bool firstClearsAll = frame.passCount > 0 && frame.passes[0].clearFlags == 0 && [&] {
+        const PixelBox vp = ToPixels(frame.passes[0].viewport);
+        return vp.x <= 0 && vp.y <= 0 && vp.x + vp.w >= m_TargetW && vp.y + vp.h >= m_TargetH;
+    }();
+    if (!firstClearsAll) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     int calls = 0;
     for (int i = 0; i < frame.passCount; ++i) DrawPass(frame, frame.passes[i], calls);
     if (effects) {
