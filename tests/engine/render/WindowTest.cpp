@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Font.h"
@@ -290,6 +291,38 @@ TEST_F(WindowTest, ResizeAndFullScreenToggleFollowTheWindow) {
     SDL_PushEvent(&f11);
     m_Backend->PumpEvents();
     EXPECT_FALSE(sdl->IsFullscreen());
+}
+
+// The render scale draws the scene smaller and stretches it: the picture keeps the window's size and
+// shows the same room, the targets shrink, and a scale out of range is clamped.
+TEST_F(WindowTest, RenderScaleKeepsTheWindowSizeAndTheRoom) {
+    ASSERT_TRUE(engine.Scenes().Load("RenderSandbox"));
+    auto& render = engine.GetSubsystem<eng::RenderSystem>();
+    struct Case {
+        float scale;
+        const char* what;
+    };
+    std::vector<std::pair<Image, eng::RenderStats>> shots;
+    for (const Case c : {Case{1, "full"}, Case{0.5f, "half"}, Case{7, "out of range"}}) {
+        eng::Settings::SetFloat("renderScale", c.scale);
+        Frames(3);
+        shots.emplace_back(Shot("gloamwick-render-scale.png"), render.LastFrame());
+        const Image& img = shots.back().first;
+        EXPECT_EQ(img.w, 1280) << c.what;
+        EXPECT_EQ(img.h, 720) << c.what;
+    }
+    eng::Settings::DeleteKey("renderScale");
+    const auto& [full, fullStats] = shots[0];
+    const auto& [half, halfStats] = shots[1];
+    const auto& [clamped, clampedStats] = shots[2];
+    EXPECT_GT(fullStats.textureBytes, 0);
+    EXPECT_GT(fullStats.meshBytes, 0);
+    // Scene colour at a quarter of the pixels: 3 of its 4 bytes a pixel gone.
+    EXPECT_EQ(fullStats.targetBytes - halfStats.targetBytes, 1280LL * 720 * 3);
+    EXPECT_EQ(clampedStats.targetBytes, fullStats.targetBytes) << "clamped to 1";
+    EXPECT_EQ(halfStats.drawCalls, fullStats.drawCalls);
+    const float a = full.Mean(640, 360, 300), b = half.Mean(640, 360, 300);
+    EXPECT_NEAR(b, a, a * 0.1f + 1) << "the same room, a little softer";
 }
 
 TEST(WindowOpenTest, WithoutADisplayOpenSaysWhy) {
