@@ -29,7 +29,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
@@ -211,8 +213,79 @@ void BM_ResidentMemory(benchmark::State& state) {
     backend->Close();
 }
 
+// Where the fixed cost of a frame goes: a scene with a camera and nothing else, timed in three parts
+// (the engine's step with the GL calls queued, the rasteriser finishing them, and the copy to the
+// window with the swap), with the post chain at the default quality and with the quality at low.
+struct Parts {
+    double stepMs = 0, drawMs = 0, presentMs = 0;
+};
+std::map<std::string, Parts>& PartResults() {
+    static std::map<std::string, Parts> r;
+    return r;
+}
+
+void BM_EmptyFrameParts(benchmark::State& state) {
+    if (!g_Display || !g_Display->Ok()) {
+        state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
+        return;
+    }
+    auto backend = eng::CreateDesktopBackend();
+    std::string error;
+    eng::WindowOptions options;
+    options.vsync = false;
+    if (!backend || !backend->Open(options, &error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    {
+        eng::Engine engine;
+        engine.Scenes().CreateEmpty("Empty");
+        eng::GameObject& cam = eng::CreateObject("Camera");
+        cam.SetTag("MainCamera");
+        cam.AddComponent<eng::Camera>();
+        using Clock = std::chrono::steady_clock;
+        auto ms = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double, std::milli>(b - a).count();
+        };
+        for (auto _ : state)
+            for (const char* form : {"post", "medium", "low", "scaled"}) {
+                const std::string f = form;
+                if (f == "post" || f == "scaled")
+                    eng::Settings::DeleteKey("quality");
+                else
+                    eng::Settings::SetInt("quality", f == "low" ? 0 : 1);
+                eng::Settings::SetFloat("renderScale", f == "scaled" ? 0.75f : 1.0f);
+                std::vector<double> step, draw, present;
+                for (int i = 0; i < 90; ++i) {
+                    backend->PumpEvents();
+                    const auto t0 = Clock::now();
+                    engine.Step(1.0f / 60);
+                    const auto t1 = Clock::now();
+                    glFinish();
+                    const auto t2 = Clock::now();
+                    backend->Present();
+                    glFinish();
+                    const auto t3 = Clock::now();
+                    if (i < 30) continue;  // settled
+                    step.push_back(ms(t0, t1));
+                    draw.push_back(ms(t1, t2));
+                    present.push_back(ms(t2, t3));
+                }
+                auto median = [](std::vector<double>& v) {
+                    std::sort(v.begin(), v.end());
+                    return v[v.size() / 2];
+                };
+                PartResults()[form] = {median(step), median(draw), median(present)};
+            }
+        eng::Settings::DeleteKey("quality");
+        eng::Settings::DeleteKey("renderScale");
+    }
+    backend->Close();
+}
+
 // Memory first, while the process has seen nothing but the window.
 BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyFrameParts)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlFrames_TestRoom)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void Print(const char* what, const char* key) {
@@ -269,6 +342,15 @@ int main(int argc, char** argv) {
         std::printf("%-34s %s (mean %.1f fps, median %.1f fps)\n", "target 60 fps with models",
                     bench::BenchReport::Verdict(m->second.meanFps >= 60 && m->second.medianMs <= 1000.0 / 60),
                     m->second.meanFps, 1000.0 / m->second.medianMs);
+    if (!PartResults().empty())
+        std::printf("\nAn empty frame's parts, median ms (step / rasterise / copy and swap)\n");
+    for (const auto& [form, p] : PartResults())
+        std::printf("%-34s %7.3f / %7.3f / %7.3f\n",
+                    form == "post"     ? "post chain at the default quality"
+                    : form == "medium" ? "quality medium (no edge smoothing)"
+                    : form == "low"    ? "quality low (no post)"
+                                       : "default quality, render scale 0.75",
+                    p.stepMs, p.drawMs, p.presentMs);
     constexpr double kGoalMb = 200;
     if (!MemoryResults().empty())
         std::printf("\nResident memory of the windowed game (goal < %.0f MB)\n", kGoalMb);
