@@ -108,6 +108,7 @@ int App::Run() {
         window.width = m_Options.width;
         window.height = m_Options.height;
         window.fullscreen = m_Options.fullscreen;
+        if (m_Options.gles) window.api = GraphicsApi::Gles30;
         if (!desktop) {
             std::cerr << "gloamwick: no display: running headless" << std::endl;
         } else if (!desktop->Open(window, &why)) {

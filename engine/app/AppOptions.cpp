@@ -19,7 +19,7 @@ bool Whole(const std::string& s, long long lo, long long hi, long long& out) {
 
 const char* AppOptions::Usage() {
     return "usage: gloamwick [--headless] [--scene NAME] [--seconds S] [--exec FILE] [--seed N]\n"
-           "                 [--width W] [--height H] [--fullscreen] [--screenshot FILE --frames N] "
+           "                 [--width W] [--height H] [--fullscreen] [--gles] [--screenshot FILE --frames N] "
            "[--touch] [--verbose]\n"
            "  --headless         no window: fixed frames of 1/60 s, then a one-line summary\n"
            "  --scene NAME       scene to start in (content/scenes/NAME.json or a .json path; default "
@@ -29,6 +29,7 @@ const char* AppOptions::Usage() {
            "  --seed N           seed of the game's random numbers\n"
            "  --width W, --height H   window (or headless screen) size in pixels (default 1280 x 720)\n"
            "  --fullscreen       full-screen window\n"
+           "  --gles             draw through an OpenGL ES 3.0 context (the phone's API) instead of GL 3.3\n"
            "  --touch            show the on-screen touch controls (the mouse acts as one finger)\n"
            "  --screenshot FILE  save a PNG of frame N (--frames N, default 1), then quit\n"
            "  --frames N         run exactly N frames\n"
@@ -67,6 +68,9 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         } else if (flag == "--fullscreen") {
             if (!noValue()) return false;
             out.fullscreen = true;
+        } else if (flag == "--gles") {
+            if (!noValue()) return false;
+            out.gles = true;
         } else if (flag == "--touch") {
             if (!noValue()) return false;
             out.touch = true;

@@ -8,7 +8,7 @@ namespace eng {
 
 // The game's command line:
 //   gloamwick [--headless] [--scene NAME] [--seconds S] [--exec FILE] [--seed N] [--width W]
-//             [--height H] [--fullscreen] [--screenshot FILE --frames N] [--touch]
+//             [--height H] [--fullscreen] [--gles] [--screenshot FILE --frames N] [--touch]
 //             [--verbose]
 struct AppOptions {
     bool headless = false;
@@ -20,6 +20,7 @@ struct AppOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool gles = false;  // draw through OpenGL ES 3.0, as a phone does
     bool touch = false;
     std::string screenshot;
     long frames = -1;  // -1: not limited by a frame count

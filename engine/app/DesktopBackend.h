@@ -4,11 +4,18 @@
 
 namespace eng {
 
+enum class GraphicsApi {
+    Default,  // GL 3.3 core, unless GLOAMWICK_GL=gles says otherwise (tests run both that way)
+    Gl33,
+    Gles30,
+};
+
 struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    GraphicsApi api = GraphicsApi::Default;
     std::string title = "Gloamwick";
 };
 

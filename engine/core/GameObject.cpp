@@ -66,11 +66,13 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     auto out = std::move(*it);
     m_Children.erase(it);
     out->m_Parent = nullptr;
+    out->m_Transform->ParentChanged();
     return out;
 }
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->m_Parent = this;
+    child->m_Transform->ParentChanged();
     child->SetSceneRecursive(m_Scene);
     child->m_Live = false;
     if (index < 0 || index > static_cast<int>(m_Children.size()))

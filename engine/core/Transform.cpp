@@ -7,20 +7,37 @@
 
 namespace eng {
 
-void Transform::SetLocalPosition(Vector3 p) {
-    m_LocalPosition = p;
+Transform::Transform(const Transform& other)
+    : Component(other),
+      m_LocalPosition(other.m_LocalPosition),
+      m_LocalRotation(other.m_LocalRotation),
+      m_LocalScale(other.m_LocalScale),
+      m_Version(other.m_Version) {}
+
+void Transform::Changed() {
     ++m_Version;
     ++s_GlobalVersion;
+    MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+    if (m_WorldStale) return;
+    m_WorldStale = true;
+    if (!HasOwner()) return;
+    for (auto& child : gameObject().Children()) child->transform().MarkWorldStale();
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    m_LocalPosition = p;
+    Changed();
 }
 void Transform::SetLocalRotation(Quaternion q) {
     m_LocalRotation = glm::normalize(q);
-    ++m_Version;
-    ++s_GlobalVersion;
+    Changed();
 }
 void Transform::SetLocalScale(Vector3 s) {
     m_LocalScale = s;
-    ++m_Version;
-    ++s_GlobalVersion;
+    Changed();
 }
 
 Transform* Transform::Parent() const {
@@ -29,23 +46,65 @@ Transform* Transform::Parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Matrix4 Transform::LocalToWorld() const {
-    Matrix4 m = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                glm::scale(Matrix4(1.0f), m_LocalScale);
-    if (Transform* p = Parent()) m = p->LocalToWorld() * m;
+namespace {
+Matrix4 LocalMatrix(Vector3 p, Quaternion q, Vector3 s) {
+    Matrix4 m = glm::mat4_cast(q);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = Vector4(p, 1);
+    return m;
+}
+}  // namespace
+
+Matrix4 Transform::ComputeLocalToWorld() const {
+    const Matrix4 m = LocalMatrix(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    if (Transform* p = Parent()) return p->ComputeLocalToWorld() * m;
     return m;
 }
 
-Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Quaternion Transform::ComputeRotation() const {
+    if (Transform* p = Parent()) return glm::normalize(p->ComputeRotation() * m_LocalRotation);
+    return m_LocalRotation;
+}
+
+void Transform::UpdateWorld() const {
+    if (!m_WorldStale) return;
+    const Matrix4 local = LocalMatrix(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    if (Transform* p = Parent()) {
+        p->UpdateWorld();
+        m_World = p->m_World * local;
+        m_WorldRotation = glm::normalize(p->m_WorldRotation * m_LocalRotation);
+    } else {
+        m_World = local;
+        m_WorldRotation = m_LocalRotation;
+    }
+    m_WorldStale = false;
+}
+
+Matrix4 Transform::LocalToWorld() const {
+    if (!s_CacheWorld) return ComputeLocalToWorld();
+    UpdateWorld();
+    return m_World;
+}
+
+Matrix4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 Vector3 Transform::Position() const {
-    if (Transform* p = Parent()) return p->TransformPoint(m_LocalPosition);
-    return m_LocalPosition;
+    if (!s_CacheWorld) {
+        if (Transform* p = Parent()) return p->TransformPoint(m_LocalPosition);
+        return m_LocalPosition;
+    }
+    UpdateWorld();
+    return Vector3(m_World[3]);
 }
 
 Quaternion Transform::Rotation() const {
-    if (Transform* p = Parent()) return glm::normalize(p->Rotation() * m_LocalRotation);
-    return m_LocalRotation;
+    if (!s_CacheWorld) return ComputeRotation();
+    UpdateWorld();
+    return m_WorldRotation;
 }
 
 Vector3 Transform::LossyScale() const {
@@ -74,6 +133,10 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
+    if (s_CacheWorld) {
+        UpdateWorld();
+        return Vector3(m_World * Vector4(p, 1));
+    }
     Vector3 v = m_LocalRotation * (p * m_LocalScale) + m_LocalPosition;
     if (Transform* par = Parent()) return par->TransformPoint(v);
     return v;
@@ -87,6 +150,10 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
 }
 
 Vector3 Transform::TransformVector(Vector3 v) const {
+    if (s_CacheWorld) {
+        UpdateWorld();
+        return glm::mat3(m_World) * v;
+    }
     Vector3 r = m_LocalRotation * (v * m_LocalScale);
     if (Transform* par = Parent()) return par->TransformVector(r);
     return r;
@@ -121,8 +188,12 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     gameObject().SetParent(parent ? &parent->gameObject() : nullptr, keepWorldPose);
 }
 
-Transform* Transform::Root() const { return &gameObject().Root()->transform(); }
-int Transform::ChildCount() const { return static_cast<int>(gameObject().Children().size()); }
+Transform* Transform::Root() const {
+    return &gameObject().Root()->transform();
+}
+int Transform::ChildCount() const {
+    return static_cast<int>(gameObject().Children().size());
+}
 Transform* Transform::Child(int i) const {
     auto& ch = gameObject().Children();
     return i >= 0 && i < static_cast<int>(ch.size()) ? &ch[i]->transform() : nullptr;

@@ -13,6 +13,9 @@ class TypeBuilder;
 class Transform : public Component {
 public:
     static void Describe(TypeBuilder<Transform>& d);
+    Transform() = default;
+    // A copy starts with its world pose unknown: it may be placed under another parent.
+    Transform(const Transform& other);
 
     Vector3 LocalPosition() const { return m_LocalPosition; }
     Quaternion LocalRotation() const { return m_LocalRotation; }
@@ -64,12 +67,30 @@ public:
     // Bumped on every change of any transform, so physics can skip its scan when nothing moved.
     static unsigned long long GlobalVersion() { return s_GlobalVersion; }
 
+    // Engine side: the object was moved under another parent (or out of one) without a setter.
+    void ParentChanged() { MarkWorldStale(); }
+    // World poses are kept until this transform or a parent changes. Off, every query walks the parent
+    // chain again: for measuring what the cache saves and for ruling it out when a pose looks stale.
+    static void SetWorldCacheEnabled(bool on) { s_CacheWorld = on; }
+    static bool WorldCacheEnabled() { return s_CacheWorld; }
+
 private:
+    void Changed();
+    // Marks this transform and everything under it; a stale transform's children are stale already.
+    void MarkWorldStale();
+    void UpdateWorld() const;
+    Matrix4 ComputeLocalToWorld() const;
+    Quaternion ComputeRotation() const;
+
     Vector3 m_LocalPosition{0};
     Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1};
     unsigned m_Version = 0;
+    mutable bool m_WorldStale = true;
+    mutable Matrix4 m_World{1};
+    mutable Quaternion m_WorldRotation{1, 0, 0, 0};
     static inline unsigned long long s_GlobalVersion = 0;
+    static inline bool s_CacheWorld = true;
 };
 
 }  // namespace eng

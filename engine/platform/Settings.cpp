@@ -1,5 +1,6 @@
 #include "engine/platform/Settings.h"
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <ctime>
@@ -218,6 +219,11 @@ bool Stored(const Store& store, std::string_view key) {
     return store.database && !store.clearPending && !store.unsaved.contains(key);
 }
 
+std::atomic<unsigned> g_Revision{1};
+void Bump() {
+    g_Revision.fetch_add(1, std::memory_order_relaxed);
+}
+
 bool Write(std::string_view key, SettingValue value) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
@@ -225,6 +231,7 @@ bool Write(std::string_view key, SettingValue value) {
     auto it = store.values.find(key);
     // Sliders write the same value many times; each write costs a sync.
     if (it != store.values.end() && Same(it->second, value) && Stored(store, key)) return true;
+    Bump();
     if (it != store.values.end())
         it->second = std::move(value);
     else
@@ -277,6 +284,7 @@ bool Settings::DeleteKey(std::string_view key) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     Opened(store);
+    Bump();
     if (auto it = store.values.find(key); it != store.values.end()) store.values.erase(it);
     if (!store.database) return false;
     // Deleted in the file even when not cached: an unreadable row may hold the key.
@@ -289,6 +297,7 @@ bool Settings::DeleteAll() {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     Opened(store);
+    Bump();
     store.values.clear();
     if (!store.database) return false;
     store.unsaved.clear();
@@ -325,6 +334,7 @@ void Settings::Close() {
     if (Pending(store)) Flush(store, true);
     Forget(store);
     store.open = false;
+    Bump();
 }
 
 void Settings::Reopen() {
@@ -332,6 +342,11 @@ void Settings::Reopen() {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     OpenStore(store);
+    Bump();
+}
+
+unsigned Settings::Revision() {
+    return g_Revision.load(std::memory_order_relaxed);
 }
 
 std::filesystem::path Settings::File() {

@@ -51,6 +51,10 @@ public:
 
     // The file behind the store; empty while the values live in memory only.
     static std::filesystem::path File();
+
+    // Changes with every write, deletion, close and reopen: readers that keep a value (the renderer's
+    // brightness and quality) read it again only when this moved.
+    static unsigned Revision();
 };
 
 }  // namespace eng

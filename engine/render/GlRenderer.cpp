@@ -11,6 +11,7 @@
 #include "engine/render/GpuSlot.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/Skinning.h"
 #include "engine/render/Texture.h"
 
@@ -18,8 +19,18 @@ namespace eng {
 namespace {
 
 unsigned g_ContextCounter = 0;
+// Bytes held by the live context's texture and mesh slots (slots of older contexts died with them).
+unsigned long long g_TextureBytes = 0, g_MeshBytes = 0;
+
+void Account(unsigned long long& total, GpuSlot& slot, unsigned long long bytes) {
+    total -= std::min(total, slot.bytes);
+    slot.bytes = bytes;
+    total += bytes;
+}
 
 void ReleaseSlot(const GpuSlot& slot, GpuKind kind) {
+    unsigned long long& total = kind == GpuKind::Texture ? g_TextureBytes : g_MeshBytes;
+    total -= std::min(total, slot.bytes);
     if (kind == GpuKind::Texture) {
         if (slot.id) glDeleteTextures(1, &slot.id);
         return;
@@ -89,6 +100,20 @@ float SrgbToLinear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
+// The player's render scale ("renderScale"): the share of the window's width and height the scene is
+// drawn at before it is stretched to the window, 1 (the default) for every pixel.
+float RenderScale() {
+    constexpr float kLeast = 0.5f, kMost = 1.0f;
+    const float s = Settings::GetFloat("renderScale", 1.0f);
+    if (s >= kLeast && s <= kMost) return s;
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        Log::Warning("Settings: renderScale {} is outside {}..{}; clamped", s, kLeast, kMost);
+    }
+    return std::isnan(s) ? 1.0f : std::clamp(s, kLeast, kMost);
+}
+
 // The player's brightness from the settings menu: a display gamma, 1 as authored.
 float Brightness() {
     constexpr float kLeast = 0.5f, kMost = 2.0f;
@@ -156,16 +181,15 @@ bool GlRenderer::CompileCheck(bool es, std::string* error) {
     return true;
 }
 
-bool GlRenderer::Init(std::string* error) {
-    m_Lit.id = Link(GlShaders::kLitVertex, GlShaders::kLitFragment, false, error);
-    m_Depth.id = m_Lit.id ? Link(GlShaders::kLitVertex, GlShaders::kDepthFragment, false, error) : 0;
-    m_Dynamic.id =
-        m_Depth.id ? Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, false, error) : 0;
-    m_Lines.id = m_Dynamic.id ? Link(GlShaders::kLineVertex, GlShaders::kLineFragment, false, error) : 0;
-    m_Overlay.id =
-        m_Lines.id ? Link(GlShaders::kOverlayVertex, GlShaders::kOverlayFragment, false, error) : 0;
-    m_Post.id = m_Overlay.id ? Link(GlShaders::kPostVertex, GlShaders::kPostFragment, false, error) : 0;
+bool GlRenderer::Init(bool es, std::string* error) {
+    m_Lit.id = Link(GlShaders::kLitVertex, GlShaders::kLitFragment, es, error);
+    m_Depth.id = m_Lit.id ? Link(GlShaders::kLitVertex, GlShaders::kDepthFragment, es, error) : 0;
+    m_Dynamic.id = m_Depth.id ? Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, es, error) : 0;
+    m_Lines.id = m_Dynamic.id ? Link(GlShaders::kLineVertex, GlShaders::kLineFragment, es, error) : 0;
+    m_Overlay.id = m_Lines.id ? Link(GlShaders::kOverlayVertex, GlShaders::kOverlayFragment, es, error) : 0;
+    m_Post.id = m_Overlay.id ? Link(GlShaders::kPostVertex, GlShaders::kPostFragment, es, error) : 0;
     m_Context = ++g_ContextCounter;
+    g_TextureBytes = g_MeshBytes = 0;
     Gpu::SetContext(m_Context, &ReleaseSlot);
     if (!m_Post.id) return false;
     m_PostU = {m_Post.Uniform("u_Scene"),    m_Post.Uniform("u_Texel"), m_Post.Uniform("u_Effects"),
@@ -238,7 +262,10 @@ bool GlRenderer::Init(std::string* error) {
 void GlRenderer::EnsureTarget(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (m_Fbo && width == m_TargetW && height == m_TargetH) return;
+    const int sceneW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * m_RenderScale)));
+    const int sceneH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * m_RenderScale)));
+    if (m_Fbo && width == m_TargetW && height == m_TargetH && sceneW == m_SceneW && sceneH == m_SceneH)
+        return;
     if (!m_Fbo) {
         glGenFramebuffers(1, &m_Fbo);
         glGenRenderbuffers(1, &m_ColorRb);
@@ -246,8 +273,9 @@ void GlRenderer::EnsureTarget(int width, int height) {
         glGenFramebuffers(1, &m_SceneFbo);
         glGenTextures(1, &m_SceneTex);
     }
+    // The scene may be drawn smaller than the window (the render scale) and stretched by the post pass.
     glBindTexture(GL_TEXTURE_2D, m_SceneTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW, sceneH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -261,7 +289,8 @@ void GlRenderer::EnsureTarget(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthRb);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("GL: the off-screen target {}x{} is incomplete", width, height);
-    // The scene's own target shares the depth buffer.
+    // The scene's own target shares the depth buffer (a bigger one is fine: drawing stays inside the
+    // smallest attachment).
     glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_SceneTex, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthRb);
@@ -269,6 +298,8 @@ void GlRenderer::EnsureTarget(int width, int height) {
         Log::Error("GL: the scene target {}x{} is incomplete", width, height);
     m_TargetW = width;
     m_TargetH = height;
+    m_SceneW = sceneW;
+    m_SceneH = sceneH;
 }
 
 void GlRenderer::EnsureShadowAtlas(int width, int height) {
@@ -321,10 +352,9 @@ void GlRenderer::DrawShadowMaps(const FrameData& frame) {
     const int cols = s.maxShadowMaps > 1 ? 2 : 1, rows = s.maxShadowMaps > 2 ? 2 : 1;
     EnsureShadowAtlas(res * cols, res * rows);
     glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
-    glViewport(0, 0, m_ShadowAtlasW, m_ShadowAtlasH);
-    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Only the tiles in use are cleared (each below): an unused tile is never looked up.
+    glEnable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -340,6 +370,8 @@ void GlRenderer::DrawShadowMaps(const FrameData& frame) {
         const ShadowView& v = frame.shadows[static_cast<size_t>(k)];
         const int col = k % cols, row = k / cols;
         glViewport(col * res, row * res, res, res);
+        glScissor(col * res, row * res, res, res);
+        glClear(GL_DEPTH_BUFFER_BIT);
         glUniformMatrix4fv(m_DepthU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
         // Clip space to this tile's texture coordinates and depth 0..1.
         const float cw = static_cast<float>(cols), rh = static_cast<float>(rows);
@@ -370,6 +402,7 @@ void GlRenderer::DrawShadowMaps(const FrameData& frame) {
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
@@ -470,6 +503,8 @@ void GlRenderer::BindTexture(const Texture* t) {
                  t->Pixels().data());
     const bool repeat = t->GetWrap() == Texture::Wrap::Repeat;
     const bool nearest = t->GetFilter() == Texture::Filter::Nearest;
+    const unsigned long long level = static_cast<unsigned long long>(t->Width()) * t->Height() * 4;
+    Account(g_TextureBytes, slot, repeat && !nearest ? level * 4 / 3 : level);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
@@ -528,6 +563,7 @@ bool GlRenderer::BindMesh(const Mesh& mesh) {
             bad = true;
         }
     if (bad) Log::Error("Mesh {}: triangle indices beyond its {} vertices were dropped", mesh.name, n);
+    Account(g_MeshBytes, slot, (m_Scratch.size() + indices.size()) * 4);
     glBindBuffer(GL_ARRAY_BUFFER, slot.id2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Scratch.size() * 4), m_Scratch.data(),
                  GL_STATIC_DRAW);
@@ -653,7 +689,11 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
 }
 
 void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& calls) {
-    const PixelBox vp = ToPixels(pass.viewport);
+    // Viewports are in window pixels; the scene target may be smaller.
+    const float sx = static_cast<float>(m_SceneW) / static_cast<float>(std::max(1, m_TargetW));
+    const float sy = static_cast<float>(m_SceneH) / static_cast<float>(std::max(1, m_TargetH));
+    const PixelBox vp = ToPixels(
+        {pass.viewport.x * sx, pass.viewport.y * sy, pass.viewport.width * sx, pass.viewport.height * sy});
     if (vp.w <= 0 || vp.h <= 0) return;
     glViewport(vp.x, vp.y, vp.w, vp.h);
     glEnable(GL_SCISSOR_TEST);
@@ -695,7 +735,7 @@ void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& c
     glActiveTexture(GL_TEXTURE0);
     if (frame.pointShadow.light >= 0) glUniformMatrix4fv(u.pointMatrix, 6, GL_FALSE, m_PointMatrices);
     const RenderSettings& rs = frame.settings;
-    glUniform4f(u.tone, rs.exposure, static_cast<float>(rs.toneMapping), rs.whitePoint, 1.0f / Brightness());
+    glUniform4f(u.tone, rs.exposure, static_cast<float>(rs.toneMapping), rs.whitePoint, 1.0f / m_Brightness);
     if (frame.directional >= 0) {
         const FrameLight& d = frame.lights[frame.directional];
         glUniform3f(u.dirLightDir, d.direction.x, d.direction.y, d.direction.z);
@@ -818,7 +858,7 @@ void GlRenderer::DrawPost(int effects, const FrameData& frame) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_SceneTex);
     glUniform1i(m_PostU.scene, 0);
-    glUniform2f(m_PostU.texel, 1.0f / static_cast<float>(m_TargetW), 1.0f / static_cast<float>(m_TargetH));
+    glUniform2f(m_PostU.texel, 1.0f / static_cast<float>(m_SceneW), 1.0f / static_cast<float>(m_SceneH));
     glUniform1i(m_PostU.effects, effects);
     glUniform1f(m_PostU.vignette, settings.vignette);
     glUniform1f(m_PostU.grain, settings.filmGrain);
@@ -834,21 +874,44 @@ void GlRenderer::DrawPost(int effects, const FrameData& frame) {
 
 int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
     ++m_FrameCounter;
+    // The player's settings change from a menu, seldom: read them again only after a change.
+    if (const unsigned revision = Settings::Revision(); revision != m_SettingsRevision) {
+        m_SettingsRevision = revision;
+        m_Brightness = Brightness();
+        m_Quality = std::clamp(Settings::GetInt("quality", static_cast<int>(RenderQuality::High)), 0, 2);
+        m_RenderScale = RenderScale();
+    }
     DrawShadowMaps(frame);
     DrawPointShadow(frame);
     EnsureTarget(width, height);
-    const int quality = std::clamp(Settings::GetInt("quality", static_cast<int>(RenderQuality::High)), 0, 2);
     const int effects =
-        PostActive(PostEffectsFor(static_cast<RenderQuality>(quality), frame.settings), frame.post);
-    glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : m_Fbo);
-    glViewport(0, 0, m_TargetW, m_TargetH);
+        PostActive(PostEffectsFor(static_cast<RenderQuality>(m_Quality), frame.settings), frame.post);
+    const bool scaled = m_SceneW != m_TargetW || m_SceneH != m_TargetH;
+    glBindFramebuffer(GL_FRAMEBUFFER, effects || scaled ? m_SceneFbo : m_Fbo);
+    glViewport(0, 0, m_SceneW, m_SceneH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A first camera that clears the whole target does this clear itself: every pixel written once
+    // less (on a software rasteriser a clear is a pass over memory).
+    const bool firstClearsAll = frame.passCount > 0 && frame.passes[0].clearFlags == 0 && [&] {
+        const PixelBox vp = ToPixels(frame.passes[0].viewport);
+        return vp.x <= 0 && vp.y <= 0 && vp.x + vp.w >= m_TargetW && vp.y + vp.h >= m_TargetH;
+    }();
+    if (!firstClearsAll) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     int calls = 0;
     for (int i = 0; i < frame.passCount; ++i) DrawPass(frame, frame.passes[i], calls);
-    if (effects) DrawPost(effects, frame);
+    if (effects) {
+        DrawPost(effects, frame);
+    } else if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_SceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Fbo);
+        glBlitFramebuffer(0, 0, m_SceneW, m_SceneH, 0, 0, m_TargetW, m_TargetH, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    }
     DrawOverlay(frame, m_TargetW, m_TargetH, calls);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -865,6 +928,15 @@ void GlRenderer::Present(int width, int height) {
     glBlitFramebuffer(0, 0, m_TargetW, m_TargetH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       width == m_TargetW && height == m_TargetH ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::AddStats(RenderStats& stats) const {
+    stats.textureBytes = static_cast<long long>(g_TextureBytes);
+    stats.meshBytes = static_cast<long long>(g_MeshBytes);
+    // Frame colour and depth (24 bits taken as 4 bytes), scene colour (RGBA8), the shadow atlas.
+    const long long pixels = static_cast<long long>(m_TargetW) * m_TargetH;
+    const long long scene = static_cast<long long>(m_SceneW) * m_SceneH;
+    stats.targetBytes = pixels * 8 + scene * 4 + static_cast<long long>(m_ShadowAtlasW) * m_ShadowAtlasH * 4;
 }
 
 bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {

@@ -15,6 +15,7 @@ class Mesh;
 class Texture;
 class Material;
 struct RenderSettings;
+struct RenderStats;
 
 // The GL 3.3 core backend: draws frames into an off-screen target the size of the window, which
 // Present() copies to the window and Screenshot reads back. Needs a current GL context.
@@ -27,12 +28,14 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Compiles the shaders; false with the GL's words on failure.
-    bool Init(std::string* error);
+    // Compiles the shaders (as GLSL ES 3.00 on an ES context); false with the GL's words on failure.
+    bool Init(bool es, std::string* error);
     // Returns the number of draw calls made.
     int DrawFrame(const FrameData& frame, int width, int height);
     // Copies the last frame to the window's framebuffer (before the swap).
     void Present(int width, int height);
+    // Bytes of textures, meshes and targets this context holds.
+    void AddStats(RenderStats& stats) const;
     // RGBA rows bottom to top of the last frame.
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba);
 
@@ -89,7 +92,12 @@ private:
         int scene, texel, effects, vignette, grain, time, aimBlur, damage;
     } m_PostU{};
     unsigned m_FrameCounter = 0;
+    unsigned m_SettingsRevision = 0;  // of the settings store when brightness and quality were read
+    float m_Brightness = 1;
+    int m_Quality = 2;
     int m_TargetW = 0, m_TargetH = 0;
+    int m_SceneW = 0, m_SceneH = 0;  // the scene's colour target: the frame's size times the render scale
+    float m_RenderScale = 1;
     unsigned m_Context = 0;
     std::vector<float> m_Scratch;
     std::vector<float> m_BoneRows;

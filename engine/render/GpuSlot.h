@@ -10,6 +10,7 @@ struct GpuSlot {
     unsigned id3 = 0;  // index buffer
     unsigned version = 0;
     unsigned context = 0;
+    unsigned long long bytes = 0;  // what the upload took on the GPU, for the renderer's statistics
 };
 
 enum class GpuKind { Texture, Mesh };

@@ -21,6 +21,11 @@ struct RenderStats {
     int overlayQuads = 0;
     int overlayDrawCalls = 0;
     int glDrawCalls = -1;  // what the GL backend really issued; -1 headless
+    // What the GL backend holds (-1 headless): uploaded textures with their mipmaps, meshes' vertex
+    // and index buffers, and its own targets (frame, scene, depth, shadow atlas).
+    long long textureBytes = -1;
+    long long meshBytes = -1;
+    long long targetBytes = -1;
 };
 
 }  // namespace eng

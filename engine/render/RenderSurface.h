@@ -14,6 +14,8 @@ public:
     virtual Vector2 PixelSize() const = 0;
     // Draws the frame; returns the number of GL draw calls made.
     virtual int DrawFrame(const FrameData& frame) = 0;
+    // Adds what the surface knows of its memory to the frame's statistics.
+    virtual void AddStats(RenderStats&) const {}
 };
 
 void SetActiveRenderSurface(RenderSurface* surface);

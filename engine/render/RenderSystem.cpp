@@ -170,13 +170,28 @@ void RenderSystem::GatherLights() {
     }
     m_Frame.ambient = {ambient.x, ambient.y, ambient.z, 1};
     m_DirectionalLight = brightestDir;
+    m_UseGrid = m_PointLights.size() >= kGridFromLights;
+    if (m_UseGrid) {
+        m_GridPositions.clear();
+        m_GridRanges.clear();
+        for (int index : m_PointLights) {
+            m_GridPositions.push_back(m_Frame.lights[index].position);
+            m_GridRanges.push_back(m_Frame.lights[index].range);
+        }
+        m_LightGrid.Build(m_GridPositions, m_GridRanges, m_PointLights);
+    }
     m_Frame.directional = brightestDir;
 }
 
 void RenderSystem::SelectLights(MeshDraw& draw, Vector3 center, float radius) const {
     float scores[kMaxLightsPerDraw];
     int n = 0;
-    for (int index : m_PointLights) {
+    const std::vector<int>* candidates = &m_PointLights;
+    if (m_UseGrid) {
+        m_LightGrid.Query(center, radius, m_Candidates);
+        candidates = &m_Candidates;
+    }
+    for (int index : *candidates) {
         const FrameLight& l = m_Frame.lights[index];
         const Vector3 d = center - l.position;
         const float dist = glm::length(d);
@@ -223,15 +238,21 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
     const long frame = m_Stats.frame;
 
     // Room for every sub-mesh in the scene, so that turning to face more of them never grows a list
-    // in a steady frame: capacity changes only when renderers or meshes do.
+    // in a steady frame: capacity changes only when renderers or meshes do. The count is taken again
+    // while walking the renderers below; a renderer given a bigger mesh makes the next frame reserve.
+    if (!m_SubMeshesKnown) {
+        m_SubMeshes = 0;
+        for (const MeshRenderer* r : m_Renderers)
+            if (r->sharedMesh) m_SubMeshes += static_cast<size_t>(r->sharedMesh->SubMeshCount());
+        m_SubMeshesKnown = true;
+    }
+    pass.opaque.reserve(m_SubMeshes);
+    pass.transparent.reserve(m_SubMeshes);
     size_t subMeshes = 0;
-    for (const MeshRenderer* r : m_Renderers)
-        if (r->sharedMesh) subMeshes += static_cast<size_t>(r->sharedMesh->SubMeshCount());
-    pass.opaque.reserve(subMeshes);
-    pass.transparent.reserve(subMeshes);
 
     for (MeshRenderer* r : m_Renderers) {
         r->MarkFrame(frame);
+        if (r->sharedMesh) subMeshes += static_cast<size_t>(r->sharedMesh->SubMeshCount());
         if (!r->sharedMesh || !r->IsActiveAndEnabled()) continue;
         if (!LayerVisible(mask, r->gameObject())) {
             ++m_Stats.culled;
@@ -275,6 +296,7 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
             (draw.material->blend == BlendMode::Opaque ? pass.opaque : pass.transparent).push_back(draw);
         }
     }
+    m_SubMeshes = std::max(m_SubMeshes, subMeshes);
     Engine* engine = Engine::Current();
     if (const DecalSystem* decals = engine ? engine->FindSubsystem<DecalSystem>() : nullptr)
         decals->AppendDraws(
@@ -379,17 +401,15 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
 }
 
 void RenderSystem::BuildFrame() {
+    BeginFrame();
+    BuildPasses();
+}
+
+void RenderSystem::BeginFrame() {
     const long frame = m_Stats.frame + 1;
     m_Stats = RenderStats{};
     m_Stats.frame = frame;
-    if (!m_ParticleTexture) m_ParticleTexture = Texture::Procedural("particle");
-
-    m_Frame.screenSize = ScreenSize();
-    m_Frame.settings = m_Settings;
-    Engine* engine = Engine::Current();
-    const PostEffects* post = engine ? engine->FindSubsystem<PostEffects>() : nullptr;
-    m_Frame.post = post ? post->State() : PostState{};
-    m_Frame.overlay = &m_Overlay;
+    m_Pending = false;
     const float now = Time::Now();
     // A line lives until its time is up and it has been in at least one frame (duration 0: one frame).
     m_DebugLines.erase(std::remove_if(m_DebugLines.begin(), m_DebugLines.end(),
@@ -397,6 +417,31 @@ void RenderSystem::BuildFrame() {
                        m_DebugLines.end());
     for (TrailRenderer* t : m_Trails)
         if (t->IsActiveAndEnabled()) t->Sample(now);
+    // The overlay is cleared after the frame: its counts are taken now, built or not.
+    const auto& quads = m_Overlay.Quads();
+    m_Stats.overlayQuads = static_cast<int>(quads.size());
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const bool sameAsPrevious = i > 0 && quads[i].texture == quads[i - 1].texture &&
+                                    quads[i].clipped == quads[i - 1].clipped &&
+                                    (!quads[i].clipped || quads[i].clip == quads[i - 1].clip);
+        if (!sameAsPrevious) ++m_Stats.overlayDrawCalls;
+    }
+}
+
+void RenderSystem::BuildPending() {
+    if (!m_Pending) return;
+    m_Pending = false;
+    BuildPasses();
+}
+
+void RenderSystem::BuildPasses() {
+    if (!m_ParticleTexture) m_ParticleTexture = Texture::Procedural("particle");
+    m_Frame.screenSize = ScreenSize();
+    m_Frame.settings = m_Settings;
+    Engine* engine = Engine::Current();
+    const PostEffects* post = engine ? engine->FindSubsystem<PostEffects>() : nullptr;
+    m_Frame.post = post ? post->State() : PostState{};
+    m_Frame.overlay = &m_Overlay;
     GatherLights();
 
     // By depth, equal depths in the order they came (inserted in place: no sort buffer per frame).
@@ -441,20 +486,18 @@ void RenderSystem::Count() {
     for (TextMesh* t : m_Texts)
         if (!t->text.empty()) ++s.textMeshes;
     s.debugLines = static_cast<int>(m_DebugLines.size());
-    const auto& quads = m_Overlay.Quads();
-    s.overlayQuads = static_cast<int>(quads.size());
-    for (size_t i = 0; i < quads.size(); ++i) {
-        const bool sameAsPrevious = i > 0 && quads[i].texture == quads[i - 1].texture &&
-                                    quads[i].clipped == quads[i - 1].clipped &&
-                                    (!quads[i].clipped || quads[i].clip == quads[i - 1].clip);
-        if (!sameAsPrevious) ++s.overlayDrawCalls;
-    }
     s.drawCalls += s.overlayDrawCalls;
 }
 
 void RenderSystem::Render() {
-    BuildFrame();
-    if (RenderSurface* surface = ActiveRenderSurface()) m_Stats.glDrawCalls = surface->DrawFrame(m_Frame);
+    if (RenderSurface* surface = ActiveRenderSurface()) {
+        BuildFrame();
+        m_Stats.glDrawCalls = surface->DrawFrame(m_Frame);
+        surface->AddStats(m_Stats);
+    } else {
+        BeginFrame();
+        m_Pending = true;
+    }
     for (DebugLine& l : m_DebugLines) l.drawn = true;
     m_Overlay.Clear();
     m_Overlay.SetScreenSize(ScreenSize());

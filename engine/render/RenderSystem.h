@@ -4,6 +4,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/math/Math.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/LightGrid.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderStats.h"
@@ -19,7 +20,8 @@ class TextMesh;
 
 // The renderer: every frame it gathers the enabled cameras, renderers, lights, particles, trails,
 // 3D texts, debug lines and the interface overlay into a frame, draws it on the window when one is
-// open, and records what was drawn either way (headless tests read LastFrame()). Particles are
+// open. With no window the frame is built only when LastFrame() or LastFrameData() asks for it, so
+// headless runs do not pay for drawing nobody sees; what it records is the same. Particles are
 // simulated in the animation phase, headless too.
 class RenderSystem : public Subsystem {
 public:
@@ -35,8 +37,14 @@ public:
 
     // The interface's quads for this frame; drawn over the scene, then cleared.
     DrawList2D& Overlay() { return m_Overlay; }
-    const RenderStats& LastFrame() const { return m_Stats; }
-    const FrameData& LastFrameData() const { return m_Frame; }
+    const RenderStats& LastFrame() {
+        BuildPending();
+        return m_Stats;
+    }
+    const FrameData& LastFrameData() {
+        BuildPending();
+        return m_Frame;
+    }
 
     // The window's size in pixels (1280x720 headless unless set).
     Vector2 ScreenSize() const;
@@ -59,7 +67,10 @@ public:
     void Remove(Camera* c) { Erase(m_Cameras, c); }
     void Add(Light* l) { m_Lights.push_back(l); }
     void Remove(Light* l) { Erase(m_Lights, l); }
-    void Add(MeshRenderer* r) { m_Renderers.push_back(r); }
+    void Add(MeshRenderer* r) {
+        m_Renderers.push_back(r);
+        m_SubMeshesKnown = false;
+    }
     void Remove(MeshRenderer* r) { Erase(m_Renderers, r); }
     void Add(ParticleSystem* p) { m_Particles.push_back(p); }
     void Remove(ParticleSystem* p) { Erase(m_Particles, p); }
@@ -80,11 +91,17 @@ private:
                 return;
             }
     }
+    // What a frame needs whether it is built or not: clocks of trails and debug lines, the overlay's counts.
+    void BeginFrame();
+    void BuildPasses();
+    void BuildPending();
     void GatherLights();
     void BuildPass(const Camera& camera, CameraPass& pass);
     void SelectLights(MeshDraw& draw, Vector3 center, float radius) const;
     void Count();
 
+    // Lights of the grid's kind beyond this many are found through it.
+    static constexpr size_t kGridFromLights = 12;
     std::vector<Camera*> m_Cameras;
     std::vector<Light*> m_Lights;
     std::vector<MeshRenderer*> m_Renderers;
@@ -110,6 +127,15 @@ private:
     std::vector<int> m_PointLights;  // indices of point and spot lights in m_Frame.lights
     int m_DirectionalLight = -1;
     std::shared_ptr<Texture> m_ParticleTexture;
+    bool m_Pending = false;  // headless: the frame counted but not built yet
+    // Sub-meshes of all renderers as last counted; pass lists are reserved for that many.
+    size_t m_SubMeshes = 0;
+    bool m_SubMeshesKnown = false;
+    LightGrid m_LightGrid;
+    bool m_UseGrid = false;
+    std::vector<Vector3> m_GridPositions;
+    std::vector<float> m_GridRanges;
+    mutable std::vector<int> m_Candidates;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -74,9 +75,16 @@ bool SdlDesktopBackend::Open(const WindowOptions& options, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning("Window: no gamepad support: {}", SDL_GetError());
 
+    GraphicsApi api = options.api;
+    if (api == GraphicsApi::Default) {
+        const char* env = std::getenv("GLOAMWICK_GL");
+        api = env && std::string_view(env) == "gles" ? GraphicsApi::Gles30 : GraphicsApi::Gl33;
+    }
+    m_Gles = api == GraphicsApi::Gles30;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, m_Gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        m_Gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -86,17 +94,20 @@ bool SdlDesktopBackend::Open(const WindowOptions& options, std::string* error) {
     if (!m_Window) return fail(std::string("cannot create a window: ") + SDL_GetError());
     m_Fullscreen = options.fullscreen;
     m_Context = SDL_GL_CreateContext(m_Window);
-    if (!m_Context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    const char* wanted = m_Gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+    if (!m_Context) return fail(std::string("no ") + wanted + " context: " + SDL_GetError());
     SDL_GL_MakeCurrent(m_Window, m_Context);
-    if (epoxy_gl_version() < 33)
-        return fail("no OpenGL 3.3: the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                    std::to_string(epoxy_gl_version() % 10));
+    const int version = epoxy_gl_version();
+    if (epoxy_is_desktop_gl() == m_Gles || version < (m_Gles ? 30 : 33))
+        return fail(std::string("no ") + wanted + ": the driver offers " +
+                    (epoxy_is_desktop_gl() ? "GL " : "GL ES ") + std::to_string(version / 10) + "." +
+                    std::to_string(version % 10));
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log::Warning("Window: vsync unavailable: {}", SDL_GetError());
 
     m_Renderer = std::make_unique<GlRenderer>();
     std::string why;
-    if (!m_Renderer->Init(&why)) return fail("shaders do not build: " + why);
+    if (!m_Renderer->Init(m_Gles, &why)) return fail("shaders do not build: " + why);
     m_Quit = false;
     m_Focused = true;
     SetActiveRenderSurface(this);
@@ -188,6 +199,10 @@ bool SdlDesktopBackend::PumpEvents() {
         }
     }
     return !m_Quit;
+}
+
+void SdlDesktopBackend::AddStats(RenderStats& stats) const {
+    if (m_Renderer) m_Renderer->AddStats(stats);
 }
 
 int SdlDesktopBackend::DrawFrame(const FrameData& frame) {

@@ -11,8 +11,8 @@ namespace eng {
 
 class GlRenderer;
 
-// The desktop window: SDL2 with a GL 3.3 core context. While open it is the render surface the
-// render system draws on.
+// The desktop window: SDL2 with a GL 3.3 core context, or an OpenGL ES 3.0 one (the phone's API) when
+// asked. While open it is the render surface the render system draws on.
 class SdlDesktopBackend : public DesktopBackend, public RenderSurface {
 public:
     SdlDesktopBackend();
@@ -26,10 +26,13 @@ public:
 
     Vector2 PixelSize() const override;
     int DrawFrame(const FrameData& frame) override;
+    void AddStats(RenderStats& stats) const override;
 
     bool IsFullscreen() const { return m_Fullscreen; }
     void SetFullscreen(bool on);
     bool HasFocus() const { return m_Focused; }
+    // True on an OpenGL ES context.
+    bool IsGles() const { return m_Gles; }
     SDL_Window* NativeWindow() const { return m_Window; }
 
 private:
@@ -42,6 +45,7 @@ private:
     bool m_Fullscreen = false;
     bool m_Focused = true;
     bool m_VideoInit = false;
+    bool m_Gles = false;
 };
 
 }  // namespace eng

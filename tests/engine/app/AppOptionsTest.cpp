@@ -9,10 +9,10 @@ using Args = std::vector<std::string>;
 TEST(AppOptionsTest, FlagsAreRead) {
     eng::AppOptions o;
     std::string err;
-    ASSERT_TRUE(
-        eng::AppOptions::Parse({"--headless", "--scene", "Level", "--seconds", "2.5", "--exec", "run.txt",
-                                "--seed", "7", "--width=640", "--height", "480", "--fullscreen", "--touch"},
-                               o, err))
+    ASSERT_TRUE(eng::AppOptions::Parse(
+        {"--headless", "--scene", "Level", "--seconds", "2.5", "--exec", "run.txt", "--seed", "7",
+         "--width=640", "--height", "480", "--fullscreen", "--touch", "--gles"},
+        o, err))
         << err;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "Level");
@@ -24,8 +24,10 @@ TEST(AppOptionsTest, FlagsAreRead) {
     EXPECT_EQ(o.height, 480);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.touch);
+    EXPECT_TRUE(o.gles);
 
     ASSERT_TRUE(eng::AppOptions::Parse({}, o, err));
+    EXPECT_FALSE(o.gles);
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.scene, "Sandbox");
     EXPECT_DOUBLE_EQ(o.seconds, 3);
@@ -50,6 +52,7 @@ TEST(AppOptionsTest, MistakesAreNamed) {
         {{"--seed", "-3"}, "--seed expects a whole number, not \"-3\""},
         {{"--frames", "1.5"}, "--frames expects a whole number of frames"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--gles=1"}, "--gles takes no value"},
         {{"--screenshot", "a.png", "--frames", "0"}, "--screenshot needs at least one frame"},
         {{"--exec", ""}, "--exec needs a file"},
         {{"--windowed"}, "unknown option \"--windowed\""},

@@ -9,12 +9,14 @@
 #include <filesystem>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "XvfbDisplay.h"
 #include "engine/app/DesktopBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Font.h"
@@ -291,6 +293,38 @@ TEST_F(WindowTest, ResizeAndFullScreenToggleFollowTheWindow) {
     EXPECT_FALSE(sdl->IsFullscreen());
 }
 
+// The render scale draws the scene smaller and stretches it: the picture keeps the window's size and
+// shows the same room, the targets shrink, and a scale out of range is clamped.
+TEST_F(WindowTest, RenderScaleKeepsTheWindowSizeAndTheRoom) {
+    ASSERT_TRUE(engine.Scenes().Load("RenderSandbox"));
+    auto& render = engine.GetSubsystem<eng::RenderSystem>();
+    struct Case {
+        float scale;
+        const char* what;
+    };
+    std::vector<std::pair<Image, eng::RenderStats>> shots;
+    for (const Case c : {Case{1, "full"}, Case{0.5f, "half"}, Case{7, "out of range"}}) {
+        eng::Settings::SetFloat("renderScale", c.scale);
+        Frames(3);
+        shots.emplace_back(Shot("gloamwick-render-scale.png"), render.LastFrame());
+        const Image& img = shots.back().first;
+        EXPECT_EQ(img.w, 1280) << c.what;
+        EXPECT_EQ(img.h, 720) << c.what;
+    }
+    eng::Settings::DeleteKey("renderScale");
+    const auto& [full, fullStats] = shots[0];
+    const auto& [half, halfStats] = shots[1];
+    const auto& [clamped, clampedStats] = shots[2];
+    EXPECT_GT(fullStats.textureBytes, 0);
+    EXPECT_GT(fullStats.meshBytes, 0);
+    // Scene colour at a quarter of the pixels: 3 of its 4 bytes a pixel gone.
+    EXPECT_EQ(fullStats.targetBytes - halfStats.targetBytes, 1280LL * 720 * 3);
+    EXPECT_EQ(clampedStats.targetBytes, fullStats.targetBytes) << "clamped to 1";
+    EXPECT_EQ(halfStats.drawCalls, fullStats.drawCalls);
+    const float a = full.Mean(640, 360, 300), b = half.Mean(640, 360, 300);
+    EXPECT_NEAR(b, a, a * 0.1f + 1) << "the same room, a little softer";
+}
+
 TEST(WindowOpenTest, WithoutADisplayOpenSaysWhy) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -333,6 +367,69 @@ TEST(ShaderTest, ShadersCompileAsGlslEs300) {
     SDL_DestroyWindow(w);
     SDL_GL_ResetAttributes();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The same room through a GL 3.3 core context and an OpenGL ES 3.0 one (the phone's API): each
+// backend gets the context it asked for, draws without a GL error, and the two pictures agree.
+TEST(WindowApiTest, EachApiGetsItsContextAndDrawsTheSameRoom) {
+    XvfbDisplay x;
+    if (!x.Ok()) GTEST_SKIP() << x.Reason();
+    struct Case {
+        eng::GraphicsApi api;
+        bool es;
+    };
+    std::vector<Image> shots;
+    for (const Case c : {Case{eng::GraphicsApi::Gl33, false}, Case{eng::GraphicsApi::Gles30, true}}) {
+        eng::Engine engine;
+        auto backend = std::make_unique<eng::SdlDesktopBackend>();
+        eng::WindowOptions options;
+        options.api = c.api;
+        std::string error;
+        ASSERT_TRUE(backend->Open(options, &error)) << error;
+        PinGlDriver();
+        EXPECT_EQ(backend->IsGles(), c.es);
+        EXPECT_EQ(epoxy_is_desktop_gl(), !c.es);
+        ASSERT_TRUE(engine.Scenes().Load("RenderSandbox"));
+        for (int i = 0; i < 3; ++i) {
+            backend->PumpEvents();
+            engine.Step(1.0f / 60);
+            backend->Present();
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << (c.es ? "GLES" : "GL");
+        const std::string path = (std::filesystem::temp_directory_path() / "gloamwick-api.png").string();
+        Image img;
+        EXPECT_TRUE(backend->Screenshot(path));
+        EXPECT_TRUE(eng::PngFile::Read(path, img.w, img.h, img.px));
+        std::filesystem::remove(path);
+        backend->Close();
+        ASSERT_EQ(img.w, 1280);
+        shots.push_back(std::move(img));
+    }
+    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(shots[0].px.size(), shots[1].px.size());
+    double diff = 0, sum = 0;
+    for (size_t i = 0; i < shots[0].px.size(); ++i) {
+        diff += std::abs(static_cast<int>(shots[0].px[i]) - static_cast<int>(shots[1].px[i]));
+        sum += shots[0].px[i];
+    }
+    const double n = static_cast<double>(shots[0].px.size());
+    EXPECT_GT(sum / n, 5) << "the room is drawn at all";
+    EXPECT_LT(diff / n, 2.0) << "GL and GLES pictures differ on average by more than 2 of 255";
+}
+
+// Without an asked-for API the backend follows GLOAMWICK_GL, so the window tests run on both.
+TEST(WindowApiTest, DefaultApiFollowsTheEnvironment) {
+    XvfbDisplay x;
+    if (!x.Ok()) GTEST_SKIP() << x.Reason();
+    const char* env = std::getenv("GLOAMWICK_GL");
+    const bool es = env && std::string(env) == "gles";
+    eng::SdlDesktopBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.Open({}, &error)) << error;
+    PinGlDriver();
+    EXPECT_EQ(backend.IsGles(), es);
+    EXPECT_EQ(epoxy_is_desktop_gl(), !es);
+    backend.Close();
 }
 
 }  // namespace
