@@ -91,7 +91,7 @@ struct BodyProxy {
 
     // Values of the component's fields as last given to Bullet.
     float mass = -1, drag = -1, angularDrag = -1, fixedDt = -1;
-    bool kinematic = false, gravity = true, freeze = false;
+    bool kinematic = false, gravity = true, freeze = false, continuous = false;
     Vector3 seenVelocity{0}, seenAngular{0};
     btVector3 preStepVelocity{0, 0, 0};
 

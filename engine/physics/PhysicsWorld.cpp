@@ -310,7 +310,7 @@ void PhysicsWorld::Backend::ReadBodyFields(BodyProxy& b, bool force) {
     const float dt = Time::FixedDelta();
     const bool massChanged = force || r.mass != b.mass || r.isKinematic != b.kinematic;
     if (!massChanged && r.drag == b.drag && r.angularDrag == b.angularDrag && r.useGravity == b.gravity &&
-        r.freezeRotation == b.freeze && dt == b.fixedDt)
+        r.freezeRotation == b.freeze && dt == b.fixedDt && r.continuousCollision == b.continuous)
         return;
     btRigidBody& rb = *b.rb;
     const bool readd = massChanged && rb.isInWorld();
@@ -352,7 +352,20 @@ void PhysicsWorld::Backend::ReadBodyFields(BodyProxy& b, bool force) {
         r.angularVelocity = Vector3(0);
     }
     rb.setDamping(DragToDamping(r.drag, dt), DragToDamping(r.angularDrag, dt));
+    if (r.continuousCollision) {
+        // Swept sphere inside the shape: a step that moves more than half of it is swept.
+        btVector3 centre;
+        btScalar radius = 0;
+        rb.getCollisionShape()->getBoundingSphere(centre, radius);
+        const btScalar inner = std::max(btScalar(0.005), radius * btScalar(0.5));
+        rb.setCcdMotionThreshold(inner);
+        rb.setCcdSweptSphereRadius(inner);
+    } else {
+        rb.setCcdMotionThreshold(0);
+        rb.setCcdSweptSphereRadius(0);
+    }
     b.mass = r.mass;
+    b.continuous = r.continuousCollision;
     b.kinematic = r.isKinematic;
     b.drag = r.drag;
     b.angularDrag = r.angularDrag;
