@@ -153,10 +153,8 @@ eng::RayHit Gun::DoHitscan(eng::Camera* camera) {
                                  impulse * static_cast<float>(m_Shooting.RayCount), hit.normal, Player());
             target->TakeDamage(data);
         }
-        // The hit object may be gone now (a crate that broke): the record's collider is not read again.
-        eng::RayHit effectHit = hit;
-        if (effectHit.collider && effectHit.collider->IsDestroyed()) effectHit.collider = nullptr;
-        if (effectHit.collider) SurfaceManager::SpawnEffect(effectHit, SurfaceEffects::BulletHit, 1);
+        // A target destroyed by the hit (a crate that broke) lives to the end of the frame.
+        SurfaceManager::SpawnEffect(hit, SurfaceEffects::BulletHit, 1);
     } else {
         LastRayEnd = centre.origin + direction * range;
         hit = eng::RayHit{};

@@ -23,6 +23,7 @@ public:
     void OnUseEnd() override;
     bool Shoot(eng::Camera* camera) override;
 
+    const eng::Vector3* LastShotEnd() const override { return &LastRayEnd; }
     void SelectFireMode(FireMode mode);
     // One ray of a shot; answers what it struck (the empty record for a miss).
     eng::RayHit DoHitscan(eng::Camera* camera);

@@ -53,6 +53,8 @@ public:
     // The shortest time between two shots in `mode`.
     float UseThresholdFor(FireMode mode) const;
     bool BurstRunning() const { return m_BurstShotsLeft > 0; }
+    // Where the last shot ended when it struck nothing (the far end of its ray); null if unknown.
+    virtual const eng::Vector3* LastShotEnd() const { return nullptr; }
 
     Message<eng::RayHit> WeaponShoot;
     FireMode SelectedFireMode = FireMode::SemiAuto;
