@@ -1,5 +1,6 @@
 #include "game/world/SurfaceEffect.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -69,6 +70,13 @@ void SurfaceEffect::OnCreate() {
     m_Particles.clear();
     for (eng::ParticleSystem* p : gameObject().GetComponentsInChildren<eng::ParticleSystem>(true))
         m_Particles.emplace_back(p);
+}
+
+const std::string& SurfaceEffect::LastClip() const {
+    static const std::string none;
+    const int i = m_Audio.m_LastClipPlayed;
+    if (i < 0 || i >= m_Audio.m_Clips.Length() || !m_Audio.m_Clips[i]) return none;
+    return m_Audio.m_Clips[i]->AssetPath();
 }
 
 void SurfaceEffect::OnUpdate() {

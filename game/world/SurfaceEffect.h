@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -30,6 +31,8 @@ public:
     bool Initialized() const { return m_Initialized; }
     // Seconds after a play when the object returns to its pool (0 keeps it out).
     void SetReleaseDelay(float seconds) { m_ReleaseDelay = seconds; }
+    // The clip the last play chose (empty before a play or without sound).
+    const std::string& LastClip() const;
 
     void OnCreate() override;
     void OnUpdate() override;

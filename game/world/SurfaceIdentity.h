@@ -10,7 +10,7 @@ class TypeBuilder;
 
 namespace Tavrin {
 
-// Forces the surface of the object it sits on, by the surface's name ("Wood"); an empty or unknown
+// Forces the surface of the object it sits on, by the surface asset's name ("wood"); an empty or unknown
 // name leaves the choice to the object's textures.
 class SurfaceIdentity : public eng::Component {
 public:

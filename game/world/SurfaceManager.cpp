@@ -36,6 +36,15 @@ void SurfaceManager::Describe(eng::TypeBuilder<SurfaceManager>& d) {
     d.Field("m_SpatializeAudio", &SurfaceManager::m_SpatializeAudio);
     d.Field("m_DefaultSurface", &SurfaceManager::m_DefaultSurface);
     d.Field("m_SurfacesPath", &SurfaceManager::m_SurfacesPath);
+    d.Property<std::string>(
+        "LastEffectSurface", [](const SurfaceManager& m) { return m.LastEffectSurface(); },
+        [](SurfaceManager&, std::string) {});
+    d.Property<std::string>(
+        "LastEffectClip", [](const SurfaceManager& m) { return m.LastEffectClip(); },
+        [](SurfaceManager&, std::string) {});
+    d.Property<int>(
+        "EffectsPlayed", [](const SurfaceManager& m) { return m.EffectsPlayed(); },
+        [](SurfaceManager&, int) {});
     d.Property<int>(
         "SurfaceCount", [](const SurfaceManager& m) { return m.SurfaceCount(); },
         [](SurfaceManager&, int) {});
@@ -209,7 +218,21 @@ void SurfaceManager::SpawnAt(int surfaceIndex, SurfaceEffects effect, float audi
     PoolableObject* obj = pools->GetObject(
         m_PoolIds[static_cast<size_t>(surfaceIndex)][static_cast<size_t>(kind)], position, rotation);
     if (!obj) return;
-    if (auto* fx = obj->gameObject().GetComponent<SurfaceEffect>()) fx->Play(audioVolume);
+    auto* fx = obj->gameObject().GetComponent<SurfaceEffect>();
+    if (!fx) return;
+    fx->Play(audioVolume);
+    m_LastSurface = m_Surfaces[static_cast<size_t>(surfaceIndex)].get();
+    m_LastEffect = fx;
+    ++m_EffectsPlayed;
+}
+
+std::string SurfaceManager::LastEffectSurface() const {
+    return m_LastSurface ? m_LastSurface->m_Name : std::string();
+}
+
+std::string SurfaceManager::LastEffectClip() const {
+    const SurfaceEffect* fx = m_LastEffect.get();
+    return fx ? fx->LastClip() : std::string();
 }
 
 }  // namespace Tavrin

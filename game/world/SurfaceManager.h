@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Singleton.h"
@@ -16,6 +17,8 @@ class TypeBuilder;
 }
 
 namespace Tavrin {
+
+class SurfaceEffect;
 
 // Plays the effect (sound, particles) that fits the surface a hit struck. Footsteps, guns and
 // melee weapons call SpawnEffect; while the level has no surface manager the call does nothing.
@@ -49,6 +52,11 @@ public:
     // The texture identifier a hit on a mesh or terrain reports, or null.
     static const std::string* GetMeshTextureId(const eng::RayHit& hit);
 
+    // What the last effect played: its surface's name and its clip (tests and the console read them).
+    std::string LastEffectSurface() const;
+    std::string LastEffectClip() const;
+    int EffectsPlayed() const { return m_EffectsPlayed; }
+
     void OnCreate() override;
 
     bool m_SpatializeAudio = false;
@@ -72,6 +80,9 @@ private:
     std::vector<std::array<std::string, kPooledKinds>> m_PoolIds;
     const SurfaceInfo* m_DefaultSurfaceInfo = nullptr;
     bool m_Loaded = false;
+    const SurfaceInfo* m_LastSurface = nullptr;
+    eng::Ref<SurfaceEffect> m_LastEffect;
+    int m_EffectsPlayed = 0;
 };
 
 }  // namespace Tavrin
