@@ -23,6 +23,17 @@ float Finite(float v, float fallback) {
 }
 }  // namespace
 
+namespace {
+// Text room kept per recorded play (source path, clip path); longer ones still fit, by allocating.
+constexpr size_t kRecordText = 96;
+
+void AppendPath(const GameObject& o, std::string& out) {
+    if (const GameObject* parent = o.Parent()) AppendPath(*parent, out);
+    out += '/';
+    out += o.Name();
+}
+}  // namespace
+
 Audio::Audio() = default;
 
 Audio::~Audio() {
@@ -95,6 +106,11 @@ void Audio::Register(AudioSource& s) {
     if (std::find(m_Sources.begin(), m_Sources.end(), &s) == m_Sources.end()) m_Sources.push_back(&s);
 }
 
+void Audio::ReserveSources(size_t count) {
+    m_Sources.reserve(m_Sources.size() + count);
+    m_AnimatedSources.reserve(m_Sources.capacity());
+}
+
 void Audio::Unregister(AudioSource& s) {
     m_Sources.erase(std::remove(m_Sources.begin(), m_Sources.end(), &s), m_Sources.end());
 }
@@ -149,9 +165,29 @@ VoiceMix Audio::MixFor(const AudioSource& s, float volumeScale) const {
 std::uint32_t Audio::StartVoice(AudioSource& source, const std::shared_ptr<AudioClip>& clip,
                                 float volumeScale, bool oneShot) {
     if (!clip) return 0;
+    if (m_Records.capacity() < kMaxRecords) {
+        m_Records.reserve(kMaxRecords);
+        m_SpareRecords.reserve(kMaxRecords);
+        for (size_t i = m_Records.size(); i < kMaxRecords; ++i) {
+            AudioPlayRecord spare;
+            spare.source.reserve(kRecordText);
+            spare.clip.reserve(kRecordText);
+            m_SpareRecords.push_back(std::move(spare));
+        }
+    }
+    if (m_Records.size() >= kMaxRecords) {
+        for (size_t i = 0; i < kMaxRecords / 4; ++i) m_SpareRecords.push_back(std::move(m_Records[i]));
+        m_Records.erase(m_Records.begin(), m_Records.begin() + kMaxRecords / 4);
+    }
     AudioPlayRecord r;
-    r.source = source.HasOwner() ? source.gameObject().Path() : "";
-    r.clip = clip->AssetPath();
+    if (!m_SpareRecords.empty()) {
+        r = std::move(m_SpareRecords.back());
+        m_SpareRecords.pop_back();
+    }
+    // The path is written into the record's own buffer: no temporary text per play.
+    r.source.clear();
+    if (source.HasOwner()) AppendPath(source.gameObject(), r.source);
+    r.clip.assign(clip->AssetPath());
     r.volume = source.volume * volumeScale;
     r.pitch = source.pitch;
     r.position = source.HasOwner() ? source.transform().Position() : Vector3(0);
@@ -160,8 +196,6 @@ std::uint32_t Audio::StartVoice(AudioSource& source, const std::shared_ptr<Audio
     r.oneShot = oneShot;
     r.loop = !oneShot && source.loop;
     r.muted = source.mute;
-    if (m_Records.size() >= kMaxRecords)
-        m_Records.erase(m_Records.begin(), m_Records.begin() + kMaxRecords / 4);
     m_Records.push_back(std::move(r));
 
     const std::uint32_t id = m_NextVoice++;

@@ -56,6 +56,9 @@ public:
                              bool oneShot);
     void StopVoice(std::uint32_t voice);
     void Register(AudioSource& s);
+    // Room for `count` more sources sounding at once, so that enabling them later allocates
+    // nothing (pools of sound effects ask for it when they are made).
+    void ReserveSources(size_t count);
     void Unregister(AudioSource& s);
     void AddListener(AudioListener& l);
     void RemoveListener(AudioListener& l);
@@ -83,6 +86,9 @@ private:
     std::vector<AudioSource*> m_AnimatedSources;
     std::vector<AudioListener*> m_Listeners;
     std::vector<AudioPlayRecord> m_Records;
+    // Records whose text buffers are kept for the next plays, so that recording a play allocates
+    // nothing once the first sound has played (filled then, refilled from trimmed records).
+    std::vector<AudioPlayRecord> m_SpareRecords;
     std::vector<OneShotScale> m_OneShotScales;
     std::uint32_t m_NextVoice = 1;
     float m_MasterVolume = 1;

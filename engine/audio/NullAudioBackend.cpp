@@ -14,12 +14,26 @@ bool NullAudioBackend::Start(std::uint32_t voice, const std::shared_ptr<AudioCli
     v.anchor = Time::Now();
     v.pitch = mix.pitch;
     v.loop = loop;
-    m_Voices[voice] = v;
+    if (auto it = m_Voices.find(voice); it != m_Voices.end()) {
+        it->second = v;
+    } else if (!m_FreeVoices.empty()) {
+        auto node = std::move(m_FreeVoices.back());
+        m_FreeVoices.pop_back();
+        node.key() = voice;
+        node.mapped() = v;
+        m_Voices.insert(std::move(node));
+    } else {
+        m_Voices.emplace(voice, v);
+    }
     return true;
 }
 
+void NullAudioBackend::Release(std::unordered_map<std::uint32_t, Voice>::iterator it) {
+    m_FreeVoices.push_back(m_Voices.extract(it));
+}
+
 void NullAudioBackend::Stop(std::uint32_t voice) {
-    m_Voices.erase(voice);
+    if (auto it = m_Voices.find(voice); it != m_Voices.end()) Release(it);
 }
 
 double NullAudioBackend::Elapsed(const Voice& v) const {
@@ -80,7 +94,7 @@ void NullAudioBackend::EndFrame() {
     for (auto it = m_Voices.begin(); it != m_Voices.end();) {
         const Voice& v = it->second;
         if (!v.paused && !v.loop && Elapsed(v) >= double(v.length) - 1e-6)
-            it = m_Voices.erase(it);
+            Release(it++);
         else
             ++it;
     }

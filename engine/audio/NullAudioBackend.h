@@ -1,5 +1,6 @@
 #pragma once
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -31,6 +32,9 @@ private:
     };
     double Elapsed(const Voice& v) const;  // clip seconds played, not wrapped
     std::unordered_map<std::uint32_t, Voice> m_Voices;
+    // Nodes of ended voices, reused by the next starts so that a play allocates nothing.
+    std::vector<std::unordered_map<std::uint32_t, Voice>::node_type> m_FreeVoices;
+    void Release(std::unordered_map<std::uint32_t, Voice>::iterator it);
 };
 
 }  // namespace eng

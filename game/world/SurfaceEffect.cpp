@@ -38,6 +38,8 @@ void SurfaceEffect::Init(const SoundPlayer& audioEffect, eng::GameObject* visual
     source.spatialBlend = 1;
     source.spatialize = spatializeAudio;
     source.playOnAwake = false;
+    // Room for a few overlapping plays; pooled copies inherit it.
+    source.OneShotVoices().reserve(4);
     m_AudioSource = &source;
     if (visualEffect) {
         eng::Instantiate(*visualEffect, transform().Position(), transform().Rotation(), &gameObject());

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -134,6 +136,10 @@ void SurfaceManager::CacheSurfaceEffects() {
         }
         if (!m_DefaultSurface.empty() && surface.m_Name == m_DefaultSurface) m_DefaultSurfaceInfo = &surface;
     }
+    // Every effect object may sound at once.
+    if (eng::Engine::Current())
+        eng::Audio::Current().ReserveSources(m_Surfaces.size() * (kPooledKinds - 1) * 25 +
+                                             m_Surfaces.size() * 50);
     if (!m_DefaultSurface.empty() && !m_DefaultSurfaceInfo)
         eng::Log::Warning(
             "{}: default surface \"{}\" is not among the {} surfaces in {}; unknown surfaces play "
