@@ -28,7 +28,7 @@ void ProjectileBasedWeapon::Describe(eng::TypeBuilder<ProjectileBasedWeapon>& d)
     d.Field("continuouslyUsedTimes", &ProjectileBasedWeapon::continuouslyUsedTimes);
     d.Property<int>(
         "MagazineCount", [](const ProjectileBasedWeapon& w) { return w.MagazineCount(); },
-        [](ProjectileBasedWeapon&, int) {});
+        [](ProjectileBasedWeapon& w, int rounds) { w.SetMagazineCount(rounds); });
 }
 
 ProjectileBasedWeapon::ProjectileBasedWeapon(const ProjectileBasedWeapon& other)
@@ -41,6 +41,14 @@ ProjectileBasedWeapon::ProjectileBasedWeapon(const ProjectileBasedWeapon& other)
 
 int ProjectileBasedWeapon::MagazineCount() const {
     return m_AmmoProperty ? static_cast<int>(m_AmmoProperty->Val().Current()) : 0;
+}
+
+void ProjectileBasedWeapon::SetMagazineCount(int rounds) {
+    if (!m_AmmoProperty) return;
+    ItemProperty::Float value = m_AmmoProperty->Val();
+    value.SetCurrent(static_cast<float>(std::clamp(rounds, 0, std::max(0, m_Ammo.Settings.MagazineSize))));
+    m_AmmoProperty->SetValue(value);
+    UpdateAmmoInfo();
 }
 
 float ProjectileBasedWeapon::UsedFraction() const {

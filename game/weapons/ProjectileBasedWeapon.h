@@ -48,6 +48,8 @@ public:
 
     // Rounds in the magazine (the integer part of "Ammo"); 0 without the property.
     int MagazineCount() const;
+    // Puts `rounds` (within the magazine size) into the magazine without touching the inventory.
+    void SetMagazineCount(int rounds);
     // Shots of this use over the magazine size; 0 for a magazine size of 0.
     float UsedFraction() const;
     // The shortest time between two shots in `mode`.
