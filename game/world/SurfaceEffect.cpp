@@ -56,8 +56,9 @@ void SurfaceEffect::Play(float audioVolume) {
     }
     if (m_Audio.ClipCount() > 0)
         m_Audio.Play(ItemSelection::Method::RandomExcludeLast, m_AudioSource.get(), audioVolume);
+    // Each system was collected, so none is asked to look for its children again.
     for (auto& p : m_Particles)
-        if (p) p->Play();
+        if (p) p->Play(false);
     if (m_ReleaseDelay > 0) {
         m_ReleasePending = true;
         m_ReleaseTime = eng::Time::Now() + m_ReleaseDelay;
