@@ -229,12 +229,19 @@ public:
 
     std::unique_ptr<GameObject> Template(const std::string& file, LoadContext& outer,
                                          const std::string& parentPath, int depth) {
-        std::string err;
-        auto doc = Resources::ReadJson(file, FileKind::Template, &err);
+        std::optional<json> read;
+        const json* doc = nullptr;
+        if (m_Prefetched)
+            if (auto it = m_Prefetched->find(file); it != m_Prefetched->end()) doc = &it->second;
         if (!doc) {
-            outer.field = "template";
-            outer.Error(err);
-            return nullptr;
+            std::string err;
+            read = Resources::ReadJson(file, FileKind::Template, &err);
+            if (!read) {
+                outer.field = "template";
+                outer.Error(err);
+                return nullptr;
+            }
+            doc = &*read;
         }
         const json& oj = doc->contains("object") ? (*doc)["object"] : *doc;
         LoadContext& ctx = m_Contexts.emplace_back();
@@ -280,56 +287,156 @@ public:
 
     std::shared_ptr<FieldReads> m_Reads = std::make_shared<FieldReads>();
     std::deque<LoadContext> m_Contexts;
+    // Template documents read ahead by a background load, by path.
+    const SceneBuild::Templates* m_Prefetched = nullptr;
 };
 
 }  // namespace
 
-SceneLoader::Result SceneLoader::BuildScene(const json& doc, const std::string& file) {
-    Result r;
-    Builder b(file);
-    LoadContext& ctx = b.Root();
-    if (!doc.is_object()) {
-        ctx.Error("a scene file must hold an object with \"objects\"");
-        b.Finish(r);
-        return r;
+struct SceneBuild::Impl {
+    Impl(json d, std::string file, Templates t)
+        : doc(std::move(d)), templates(std::move(t)), b(std::move(file)) {
+        b.m_Prefetched = &templates;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
+    json doc;
+    Templates templates;
+    Builder b;
+    SceneLoader::Result r;
+    const json* objects = nullptr;
+    size_t next = 0;
+    bool finished = false;
+    // Objects per root entry, for the progress.
+    mutable std::vector<size_t> weights;
+    mutable size_t totalWeight = 0;
+};
+
+namespace {
+void PrefetchInto(const json& j, SceneBuild::Templates& out, int depth) {
+    if (depth > 64) return;
+    if (j.is_object()) {
+        if (auto it = j.find("template"); it != j.end() && it->is_string()) {
+            const std::string path = it->get<std::string>();
+            if (!out.count(path)) {
+                // A template that cannot be read is left to the build, which reports it in place.
+                if (auto doc = Resources::ReadJson(path, FileKind::Template, nullptr)) {
+                    auto& stored = out.emplace(path, std::move(*doc)).first->second;
+                    PrefetchInto(stored, out, depth + 1);
+                }
+            }
+        }
+        for (const auto& [k, v] : j.items())
+            if (v.is_structured()) PrefetchInto(v, out, depth + 1);
+    } else if (j.is_array()) {
+        for (const auto& v : j) PrefetchInto(v, out, depth + 1);
+    }
+}
+}  // namespace
+
+SceneBuild::Templates SceneBuild::ReadTemplates(const json& doc) {
+    Templates out;
+    PrefetchInto(doc, out, 0);
+    return out;
+}
+
+SceneBuild::SceneBuild(json doc, std::string file, Templates templates)
+    : m(std::make_unique<Impl>(std::move(doc), std::move(file), std::move(templates))) {
+    const json& d = m->doc;
+    LoadContext& ctx = m->b.Root();
+    if (!d.is_object()) {
+        ctx.Error("a scene file must hold an object with \"objects\"");
+        return;
+    }
+    for (auto it = d.begin(); it != d.end(); ++it)
         if (!kSceneKeys.count(it.key())) {
             ctx.field = it.key();
             ctx.Error("unknown scene key");
         }
     ctx.field.clear();
-    if (doc.contains("name") && !doc["name"].is_string()) {
+    if (d.contains("name") && !d["name"].is_string()) {
         ctx.field = "name";
         ctx.Error("expected a string");
         ctx.field.clear();
     }
-    r.name = NameIn(doc, "");
-    if (doc.contains("settings")) {
-        if (doc["settings"].is_object())
-            r.settings = doc["settings"];
+    m->r.name = NameIn(d, "");
+    if (d.contains("settings")) {
+        if (d["settings"].is_object())
+            m->r.settings = d["settings"];
         else {
             ctx.field = "settings";
             ctx.Error("expected an object");
         }
     }
-    if (doc.contains("objects")) {
-        if (!doc["objects"].is_array()) {
+    if (d.contains("objects")) {
+        if (!d["objects"].is_array()) {
             ctx.field = "objects";
             ctx.Error("expected an array");
         } else {
-            for (const auto& oj : doc["objects"]) {
-                auto o = b.Object(oj, ctx, "", 0);
-                if (o) r.roots.push_back(std::move(o));
-            }
+            m->objects = &d["objects"];
         }
     }
-    auto* roots = &r.roots;
+}
+
+SceneBuild::~SceneBuild() = default;
+
+size_t SceneBuild::Total() const {
+    return m->objects ? m->objects->size() : 0;
+}
+
+size_t SceneBuild::Built() const {
+    return m->next;
+}
+
+namespace {
+// Objects an entry makes: itself, its children and what its template holds (when read ahead).
+size_t Weight(const json& j, const SceneBuild::Templates& templates, int depth) {
+    if (!j.is_object() || depth > 64) return 1;
+    size_t n = 1;
+    if (auto it = j.find("template"); it != j.end() && it->is_string())
+        if (auto t = templates.find(it->get<std::string>()); t != templates.end())
+            n += Weight(t->second.contains("object") ? t->second["object"] : t->second, templates, depth + 1) - 1;
+    if (auto it = j.find("children"); it != j.end() && it->is_array())
+        for (const auto& c : *it) n += Weight(c, templates, depth + 1);
+    return n;
+}
+}  // namespace
+
+float SceneBuild::Fraction() const {
+    if (m->weights.empty() && Total() > 0) {
+        for (const auto& o : *m->objects) m->weights.push_back(Weight(o, m->templates, 0));
+        for (size_t w : m->weights) m->totalWeight += w;
+    }
+    if (m->totalWeight == 0) return 1;
+    size_t done = 0;
+    for (size_t i = 0; i < m->next; ++i) done += m->weights[i];
+    return static_cast<float>(done) / static_cast<float>(m->totalWeight);
+}
+
+bool SceneBuild::Step(std::chrono::steady_clock::duration budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    LoadContext& ctx = m->b.Root();
+    // At least one root per step, so a load always moves on.
+    while (m->next < Total()) {
+        auto o = m->b.Object((*m->objects)[m->next++], ctx, "", 0);
+        if (o) m->r.roots.push_back(std::move(o));
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    return m->next >= Total();
+}
+
+SceneLoader::Result SceneBuild::Finish() {
+    while (!Step(std::chrono::hours(1))) {
+    }
+    LoadContext& ctx = m->b.Root();
+    auto* roots = &m->r.roots;
     ctx.resolve = [roots](GameObject* from, std::string_view p) {
         return Builder::ResolveIn(nullptr, roots, from, p);
     };
-    b.Finish(r);
-    return r;
+    m->b.Finish(m->r);
+    return std::move(m->r);
+}
+
+SceneLoader::Result SceneLoader::BuildScene(const json& doc, const std::string& file) {
+    return SceneBuild(doc, file).Finish();
 }
 
 SceneLoader::Result SceneLoader::BuildTemplate(const json& doc, const std::string& file) {

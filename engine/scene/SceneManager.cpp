@@ -10,15 +10,24 @@
 
 namespace eng {
 
-// One asynchronous load: text is read and parsed on a worker, objects are built on the game thread.
+// One asynchronous load: text is read and parsed on a worker; objects are built on the game thread a
+// few roots per frame (components may touch engine state that only that thread owns), then the
+// references are resolved in one frame and the scene is activated in the next.
 class SceneLoad {
 public:
     std::string path;
     std::future<std::optional<nlohmann::json>> parse;
+    SceneBuild::Templates templates;  // filled by the worker before the parse result is ready
     std::string parseError;
+    std::unique_ptr<SceneBuild> build;
     std::unique_ptr<Scene> built;
-    bool buildTried = false;
+    bool parsed = false;
 };
+
+namespace {
+// Progress at the end of each stage: read and parsed, every root built, references resolved.
+constexpr float kParsed = 0.1f, kBuilt = 0.85f, kResolved = 0.9f;
+}  // namespace
 
 SceneManager::SceneManager()
     : m_Active(std::make_unique<Scene>("Untitled")),
@@ -154,10 +163,12 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(const std::string& n
     const std::string path = load->path;
     load->parse =
         std::async(std::launch::async, [path, load = load.get()]() -> std::optional<nlohmann::json> {
-            return Resources::ReadJson(path, FileKind::Scene, &load->parseError);
+            auto doc = Resources::ReadJson(path, FileKind::Scene, &load->parseError);
+            if (doc) load->templates = SceneBuild::ReadTemplates(*doc);
+            return doc;
         });
     op->m_Load = load;
-    op->m_Progress = 0.1f;
+    op->m_Progress = 0;
     m_Async.push_back(op);
     return op;
 }
@@ -166,30 +177,55 @@ void SceneManager::Update() {
     for (size_t i = 0; i < m_Async.size();) {
         auto op = m_Async[i];
         SceneLoad& l = *op->m_Load;
-        if (!l.buildTried) {
+        std::vector<std::string> errors;
+        bool failed = false;
+        if (!l.parsed) {
             if (l.parse.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-                op->m_Progress = std::min(0.5f, op->m_Progress + 0.05f);
                 ++i;
                 continue;
             }
-            l.buildTried = true;
+            l.parsed = true;
             auto doc = l.parse.get();
-            std::vector<std::string> errors;
             if (!doc) {
                 errors = {l.parseError};
+                failed = true;
             } else {
-                l.built = BuildFrom(*doc, Resources::FullPath(l.path), BaseName(l.path), errors);
-            }
-            if (!l.built) {
-                Report(op->m_Name, errors);
-                m_LastErrors = errors;
-                op->m_Failed = true;
-                op->m_Done = true;
-                op->m_Progress = 1.0f;
-                m_Async.erase(m_Async.begin() + static_cast<long>(i));
+                l.build = std::make_unique<SceneBuild>(std::move(*doc), Resources::FullPath(l.path),
+                                                       std::move(l.templates));
+                op->m_Progress = kParsed;
+                ++i;
                 continue;
             }
-            op->m_Progress = 0.9f;
+        } else if (l.build) {
+            const bool all = l.build->Step(std::chrono::microseconds(s_BuildBudgetUs));
+            op->m_Progress = kParsed + (kBuilt - kParsed) * l.build->Fraction();
+            if (all) {
+                auto r = l.build->Finish();
+                l.build.reset();
+                if (!r.Ok()) {
+                    errors = r.errors;
+                    failed = true;
+                } else {
+                    l.built = std::make_unique<Scene>(r.name.empty() ? BaseName(l.path) : r.name);
+                    l.built->SetPath(Resources::FullPath(l.path));
+                    l.built->SetSettings(r.settings);
+                    for (auto& root : r.roots) l.built->AddRoot(std::move(root));
+                    op->m_Progress = kResolved;
+                }
+            }
+            if (!failed) {
+                ++i;
+                continue;
+            }
+        }
+        if (failed) {
+            Report(op->m_Name, errors);
+            m_LastErrors = errors;
+            op->m_Failed = true;
+            op->m_Done = true;
+            op->m_Progress = 1.0f;
+            m_Async.erase(m_Async.begin() + static_cast<long>(i));
+            continue;
         }
         if (!op->allowSceneActivation) {
             ++i;

@@ -62,6 +62,9 @@ public:
     void Shutdown() override;
     static std::string ResolvePath(const std::string& nameOrPath);
     const std::vector<std::string>& LastErrors() const { return m_LastErrors; }
+    // Game-thread time a background load may take from one frame (it builds at least one root).
+    static int BuildBudgetMicroseconds() { return s_BuildBudgetUs; }
+    static void SetBuildBudgetMicroseconds(int us) { s_BuildBudgetUs = us < 0 ? 0 : us; }
 
 private:
     // The core's access to the root lists; everyone else uses the scenes themselves.
@@ -76,6 +79,7 @@ private:
     std::vector<std::shared_ptr<SceneLoadOperation>> m_Async;
     std::string m_Requested;
     std::vector<std::string> m_LastErrors;
+    static inline int s_BuildBudgetUs = 6000;
 };
 
 }  // namespace eng

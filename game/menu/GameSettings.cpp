@@ -1,0 +1,123 @@
+#include "game/menu/GameSettings.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/platform/Settings.h"
+
+namespace Tavrin {
+namespace {
+float Unit(const char* key, float def) {
+    return std::clamp(eng::Settings::GetFloat(key, def), 0.f, 1.f);
+}
+bool IsPad(const std::string& key) {
+    return key.rfind("gamepad", 0) == 0;
+}
+std::vector<std::string> Split(const std::string& list) {
+    std::vector<std::string> out;
+    std::stringstream in(list);
+    for (std::string k; std::getline(in, k, ',');)
+        if (!k.empty()) out.push_back(k);
+    return out;
+}
+std::string Join(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) out += (out.empty() ? "" : ",") + k;
+    return out;
+}
+}  // namespace
+
+float GameSettings::MasterVolume() {
+    return Unit(kMasterVolume, 1);
+}
+float GameSettings::MusicVolume() {
+    return Unit(kMusicVolume, 0.8f);
+}
+float GameSettings::EffectsVolume() {
+    return Unit(kEffectsVolume, 1);
+}
+float GameSettings::Brightness() {
+    return std::clamp(eng::Settings::GetFloat(kBrightness, 1), 0.5f, 2.f);
+}
+bool GameSettings::InvertLook() {
+    return eng::Settings::GetInt(kInvertLook, 0) != 0;
+}
+bool GameSettings::FullScreen() {
+    return eng::Settings::GetInt(kFullScreen, 0) != 0;
+}
+const std::vector<std::string>& GameSettings::Qualities() {
+    static const std::vector<std::string> q{"low", "medium", "high"};
+    return q;
+}
+std::string GameSettings::Quality() {
+    const std::string q = eng::Settings::GetString(kQuality, "high");
+    const auto& all = Qualities();
+    return std::find(all.begin(), all.end(), q) == all.end() ? "high" : q;
+}
+
+void GameSettings::SetFloat(const char* key, float value) {
+    eng::Settings::SetFloat(key, value);
+    ApplyStored();
+}
+void GameSettings::SetFlag(const char* key, bool value) {
+    eng::Settings::SetInt(key, value ? 1 : 0);
+    ApplyStored();
+}
+void GameSettings::SetQuality(const std::string& preset) {
+    eng::Settings::SetString(kQuality, preset);
+}
+
+std::vector<std::string> GameSettings::Binding(const std::string& button) {
+    const std::string stored = eng::Settings::GetString("bind." + button);
+    if (!stored.empty()) return Split(stored);
+    std::vector<std::string> out;
+    if (!eng::Engine::Current()) return out;
+    for (const auto& b : eng::InputSystem::Current().Bindings().buttons)
+        if (b.name == button)
+            for (eng::KeyCode k : b.keys) out.emplace_back(eng::KeyName(k));
+    return out;
+}
+
+bool GameSettings::Rebind(const std::string& button, const std::string& key) {
+    if (eng::KeyCodeFromName(key) == eng::KeyCode::None) {
+        eng::Log::Warning("settings: no key named \"{}\"", key);
+        return false;
+    }
+    std::vector<std::string> keys = Binding(button);
+    // The first key of the same kind gives way; the others stay.
+    auto same =
+        std::find_if(keys.begin(), keys.end(), [&](const std::string& k) { return IsPad(k) == IsPad(key); });
+    if (same != keys.end())
+        *same = key;
+    else
+        keys.push_back(key);
+    eng::Settings::SetString("bind." + button, Join(keys));
+    ApplyStored();
+    return true;
+}
+
+void GameSettings::ApplyStored() {
+    if (!eng::Engine::Current()) return;
+    eng::Audio::Current().SetMasterVolume(MasterVolume());
+    eng::InputBindings bindings = eng::InputSystem::Current().Bindings();
+    bool changed = false;
+    for (auto& b : bindings.buttons) {
+        const std::string stored = eng::Settings::GetString("bind." + b.name);
+        if (stored.empty()) continue;
+        std::vector<eng::KeyCode> keys;
+        for (const auto& k : Split(stored))
+            if (eng::KeyCode code = eng::KeyCodeFromName(k); code != eng::KeyCode::None) keys.push_back(code);
+        if (!keys.empty() && keys != b.keys) {
+            b.keys = keys;
+            changed = true;
+        }
+    }
+    if (changed) eng::InputSystem::Current().SetBindings(std::move(bindings));
+}
+
+}  // namespace Tavrin
