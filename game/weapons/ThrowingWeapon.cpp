@@ -98,14 +98,22 @@ void ThrowingWeapon::StartThrow(eng::Camera* camera, const ThrowingSettings& set
 void ThrowingWeapon::OnUpdate() {
     const float now = eng::Time::Now();
     if (m_Step == Step::HideModel && now >= m_StepTime) {
-        if (EquipmentHandler* handler = Handler())
-            if (eng::GameObject* model = handler->ItemModelTransform()) model->SetActive(false);
+        if (eng::GameObject* model = ThrownModel()) model->SetActive(false);
         m_Step = Step::Spawn;
     }
     if (m_Step == Step::Spawn && now >= m_SpawnTime) {
         m_Step = Step::None;
         SpawnProjectile();
     }
+}
+
+eng::GameObject* ThrowingWeapon::ThrownModel() {
+    EquipmentHandler* handler = Handler();
+    eng::GameObject* model = handler ? handler->ItemModelTransform() : nullptr;
+    // The rig may hold the item's own object there: hiding that would stop the throw itself.
+    for (const eng::GameObject* o = &gameObject(); model && o; o = o->Parent())
+        if (o == model) model = nullptr;
+    return model ? model : gameObject().FindChild("Model");
 }
 
 void ThrowingWeapon::SpawnProjectile() {

@@ -47,6 +47,8 @@ public:
 private:
     void StartThrow(eng::Camera* camera, const ThrowingSettings& settings);
     void SpawnProjectile();
+    // What is hidden when the hand lets go: the rig's held model, or this item's own "Model".
+    eng::GameObject* ThrownModel();
 
     enum class Step { None, HideModel, Spawn };
     Step m_Step = Step::None;

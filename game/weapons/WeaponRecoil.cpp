@@ -10,6 +10,7 @@
 #include "game/core/Player.h"
 #include "game/equipment/EquipmentHandler.h"
 #include "game/equipment/EquipmentManager.h"
+#include "game/equipment/EquipmentPhysicsHandler.h"
 #include "game/player/FirstPersonCamera.h"
 #include "game/player/MouseLook.h"
 #include "game/weapons/ProjectileBasedWeapon.h"
@@ -52,9 +53,23 @@ WeaponRecoil::WeaponRecoil(const WeaponRecoil& other)
       m_CameraRecoil(other.m_CameraRecoil),
       m_Model(other.m_Model) {}
 
+Spring& WeaponRecoil::ModelPositionSpring() {
+    EquipmentHandler* handler = Handler();
+    EquipmentPhysicsHandler* motion = handler ? handler->PhysicsHandler() : nullptr;
+    return motion ? motion->PositionSpring : m_PositionSpring;
+}
+
+Spring& WeaponRecoil::ModelRotationSpring() {
+    EquipmentHandler* handler = Handler();
+    EquipmentPhysicsHandler* motion = handler ? handler->PhysicsHandler() : nullptr;
+    return motion ? motion->RotationSpring : m_RotationSpring;
+}
+
 void WeaponRecoil::OnStart() {
     m_AttachedWeapon = gameObject().GetComponent<ProjectileBasedWeapon>();
-    if (eng::GameObject* model = m_Model.get()) {
+    EquipmentHandler* handler = Handler();
+    const bool rigSprings = handler && handler->PhysicsHandler();
+    if (eng::GameObject* model = rigSprings ? nullptr : m_Model.get()) {
         eng::Transform& t = model->transform();
         m_PositionSpring = Spring(Spring::Type::OverrideLocalPosition, &t, t.LocalPosition());
         m_RotationSpring = Spring(Spring::Type::OverrideLocalRotation, &t, t.LocalEulerAngles());
@@ -104,8 +119,8 @@ void WeaponRecoil::AddImpulseRecoil(bool successfully, bool continuously) {
     const bool aiming = player && player->Aim.Active();
     if (successfully) {
         if ((weapon->continuouslyUsedTimes == 1 || !m_ChangedSpring) && !aiming) {
-            m_PositionSpring.Adjust(m_WeaponModelRecoil.PositionSpring);
-            m_RotationSpring.Adjust(m_WeaponModelRecoil.RotationSpring);
+            ModelPositionSpring().Adjust(m_WeaponModelRecoil.PositionSpring);
+            ModelRotationSpring().Adjust(m_WeaponModelRecoil.RotationSpring);
             m_ChangedSpring = true;
         }
         const int size = weapon->TryGetMagazineSize();
@@ -113,7 +128,7 @@ void WeaponRecoil::AddImpulseRecoil(bool successfully, bool continuously) {
             size > 0 ? static_cast<float>(weapon->continuouslyUsedTimes) / static_cast<float>(size) : 0.0f;
         const float m = m_WeaponModelRecoil.RecoilOverTime.Evaluate(fraction);
         (aiming ? m_WeaponModelRecoil.AimShootForce : m_WeaponModelRecoil.ShootForce)
-            .PlayRecoilForce(m, m_RotationSpring, m_PositionSpring);
+            .PlayRecoilForce(m, ModelRotationSpring(), ModelPositionSpring());
         if (FirstPersonCamera* camera = player ? player->Camera() : nullptr) {
             camera->ApplyRecoil(m_CameraRecoil.ShootForce, aiming ? m_CameraRecoil.AimMultiplier : 1.0f);
             const CameraShakeSettings& shake = m_CameraRecoil.ShootShake;
@@ -127,11 +142,12 @@ void WeaponRecoil::AddImpulseRecoil(bool successfully, bool continuously) {
     const bool safety = weapon->SelectedFireMode == FireMode::Safety;
     const bool using_ = handler && handler->UsingItem.Active();
     const bool dry = weapon->MagazineCount() > 0 ? safety : (!using_ || safety);
-    if (dry) m_WeaponModelRecoil.DryFireForce.PlayRecoilForce(1, m_RotationSpring, m_PositionSpring);
+    if (dry)
+        m_WeaponModelRecoil.DryFireForce.PlayRecoilForce(1, ModelRotationSpring(), ModelPositionSpring());
 }
 
 void WeaponRecoil::OnFireModeChanged() {
-    m_WeaponModelRecoil.ChangeFireModeForce.PlayRecoilForce(1, m_RotationSpring, m_PositionSpring);
+    m_WeaponModelRecoil.ChangeFireModeForce.PlayRecoilForce(1, ModelRotationSpring(), ModelPositionSpring());
 }
 
 void WeaponRecoil::StartRecoil() {

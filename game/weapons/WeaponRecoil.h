@@ -73,11 +73,13 @@ public:
     float m_RecoilStartTime = 0;
     eng::Vector2 m_RecoilToAdd{0};
     eng::Vector2 m_RecoilFrameRemove{0};
-    // The held model the item springs move (the item's "Model" child); null leaves the model still.
+    // The held model kicked when the rig has no motion springs (the item's "Model" child).
     eng::Ref<eng::GameObject> m_Model;
 
-    Spring& ModelPositionSpring() { return m_PositionSpring; }
-    Spring& ModelRotationSpring() { return m_RotationSpring; }
+    // The item springs the kicks go to: the rig's motion springs when it has them, else this
+    // component's own pair on m_Model.
+    Spring& ModelPositionSpring();
+    Spring& ModelRotationSpring();
 
 private:
     void Listen(bool add);
