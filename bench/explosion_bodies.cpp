@@ -5,12 +5,8 @@
 // Goal: a whole blast under 1 ms.
 #include <benchmark/benchmark.h>
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -22,10 +18,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
 #include "game/weapons/Explosion.h"
+#include "support/CountingAllocator.h"
 
 namespace {
 
-std::atomic<long> g_Allocations{0};
 constexpr int kBodies = 200;
 constexpr double kGoalMs = 1;
 
@@ -73,14 +69,13 @@ void BM_Explosion(benchmark::State& state) {
         return;
     }
     w.explosion->Explode(nullptr);  // its buffers grow once
-    const long before = g_Allocations.load();
+    Tavrin::test::AllocationCounter counter;
     long n = 0;
     for (auto _ : state) {
         w.explosion->Explode(nullptr);
         ++n;
     }
-    state.counters["allocs/blast"] =
-        n ? static_cast<double>(g_Allocations.load() - before) / static_cast<double>(n) : 0;
+    state.counters["allocs/blast"] = n ? static_cast<double>(counter.Count()) / static_cast<double>(n) : 0;
 }
 
 void BM_OverlapOnly(benchmark::State& state) {
@@ -96,18 +91,6 @@ BENCHMARK(BM_Explosion)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
 BENCHMARK(BM_OverlapOnly)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
 
 }  // namespace
-
-void* operator new(std::size_t n) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 int main(int argc, char** argv) {
     bench::BenchReport r(

@@ -7,13 +7,9 @@
 // source when the new play sets volume and pitch; a fresh copy has none, which the timing shows.
 #include <benchmark/benchmark.h>
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "BenchReport.h"
 #include "engine/audio/Audio.h"
@@ -32,10 +28,10 @@
 #include "game/weapons/Gun.h"
 #include "game/world/SurfaceEffect.h"
 #include "game/world/SurfaceManager.h"
+#include "support/CountingAllocator.h"
 
 namespace {
 
-std::atomic<long> g_Allocations{0};
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kSpawnsPerFrame = 8;  // a shotgun blast a frame
 constexpr double kGoalGain = 5;
@@ -71,7 +67,7 @@ Range& TheRange() {
 
 void BM_PooledImpact(benchmark::State& state) {
     Range& r = TheRange();
-    const long before = g_Allocations.load();
+    Tavrin::test::AllocationCounter counter;
     int n = 0;
     for (auto _ : state) {
         Tavrin::SurfaceManager::SpawnEffect(r.hit, Tavrin::SurfaceEffects::BulletHit, 1);
@@ -82,13 +78,12 @@ void BM_PooledImpact(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["allocs/hit"] =
-        n ? static_cast<double>(g_Allocations.load() - before) / static_cast<double>(n) : 0;
+    state.counters["allocs/hit"] = n ? static_cast<double>(counter.Count()) / static_cast<double>(n) : 0;
 }
 
 void BM_CopiedImpact(benchmark::State& state) {
     Range& r = TheRange();
-    const long before = g_Allocations.load();
+    Tavrin::test::AllocationCounter counter;
     int n = 0;
     for (auto _ : state) {
         eng::GameObject* copy = eng::Instantiate(*r.prepared, r.hit.point, eng::Quaternion(1, 0, 0, 0));
@@ -102,8 +97,7 @@ void BM_CopiedImpact(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["allocs/hit"] =
-        n ? static_cast<double>(g_Allocations.load() - before) / static_cast<double>(n) : 0;
+    state.counters["allocs/hit"] = n ? static_cast<double>(counter.Count()) / static_cast<double>(n) : 0;
 }
 
 // The test room's frame with the rifle held and its trigger down the whole time (rounds never run
@@ -133,7 +127,7 @@ void BM_FullAutoFrame(benchmark::State& state) {
         engine->Step(kDt);
     };
     for (int i = 0; i < 600; ++i) frame();  // every pool and buffer has been through a full cycle
-    const long before = g_Allocations.load();
+    Tavrin::test::AllocationCounter counter;
     const int shotsBefore = gun->continuouslyUsedTimes;
     long frames = 0;
     for (auto _ : state) {
@@ -141,7 +135,7 @@ void BM_FullAutoFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs/frame"] =
-        frames ? static_cast<double>(g_Allocations.load() - before) / static_cast<double>(frames) : 0;
+        frames ? static_cast<double>(counter.Count()) / static_cast<double>(frames) : 0;
     state.counters["shots/frame"] =
         frames ? static_cast<double>(gun->continuouslyUsedTimes - shotsBefore) / static_cast<double>(frames)
                : 0;
@@ -152,18 +146,6 @@ BENCHMARK(BM_CopiedImpact)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated
 BENCHMARK(BM_FullAutoFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
-
-void* operator new(std::size_t n) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 int main(int argc, char** argv) {
     bench::BenchReport r(
