@@ -89,6 +89,18 @@ TEST(WeaponScriptTest, AShotgunBlastBreaksTheCrate) {
     EXPECT_EQ(a.Count("/GunRange/CrateBroken.position"), 1u) << a.output;
 }
 
+TEST(WeaponScriptTest, TheShotgunLoadsOneShellPerStepAndClosesAfterTheLast) {
+    const Answers a = RunScript("shotgun_progressive_reload.gls");
+    const std::string count = "FP Shotgun.MagazineCount";
+    ASSERT_EQ(a.Count(count), 4u) << a.output;
+    // Sampled after the start step and after each loading step.
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(a.At(count, i), 3 + static_cast<int>(i)) << "sample " << i;
+    EXPECT_EQ(a.At("/Player.Reload", 0), true) << "the closing step runs after the last shell";
+    EXPECT_EQ(a.At("/Player.Reload", 1), false);
+    EXPECT_EQ(a.At("/Player.Contents", 0),
+              nlohmann::json::parse(R"(["Holster: Shotgun", "Backpack:", "Ammo: Shotgun Shells x 5"])"));
+}
+
 TEST(WeaponScriptTest, AGrenadeThrownAtAWallHurtsByTheSquareOfTheDistance) {
     const Answers a = RunScript("grenade_wall.gls");
     ASSERT_EQ(a.Count("/Thrown Grenade(Clone).position"), 1u) << "still lying there before its fuse ran out\n"
