@@ -9,7 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/TriangleMesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "game/items/ItemProperty.h"
@@ -231,6 +235,62 @@ TEST_F(WeaponSceneTest, SurfacesComeFromTheMarkerThenTheTextureThenTheDefault) {
     SurfaceManager::SpawnEffect(-1, SurfaceEffects::BulletHit, 1, eng::Vector3(0),
                                 eng::Quaternion(1, 0, 0, 0));
     EXPECT_EQ(manager->EffectsPlayed(), before + 1) << "surface ids out of range play nothing";
+}
+
+TEST_F(WeaponSceneTest, MeshesAndTerrainsGiveTheSurfaceOfWhatWasStruckAndStayInRange) {
+    Load(R"({ "name": "Surfaces", "components": [ { "type": "Tavrin::PoolingManager" },
+                { "type": "Tavrin::SurfaceManager", "m_DefaultSurface": "concrete" } ] },
+            { "name": "Ground", "components": [ { "type": "eng::TerrainCollider", "terrain": {
+                "resolution": 2, "size": [10, 1, 10], "heights": [0, 0, 0, 0], "alphamapWidth": 2,
+                "alphamapHeight": 2, "layers": ["wood", "metal"],
+                "alphamaps": [0.5, 0.5,  0, 1,  0, 0,  0.2, 0.8] } } ] },
+            { "name": "Shelf" })");
+    // Two sub-meshes, one triangle each, drawn in wood and in metal.
+    eng::GameObject* shelf = eng::GameObject::Find("Shelf");
+    eng::TriangleMesh mesh;
+    mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {3, 0, 0}, {2, 1, 0}};
+    mesh.subMeshes = {{0, 1, 2}, {3, 4, 5}};
+    auto& meshCollider = shelf->AddComponent<eng::MeshCollider>();
+    meshCollider.SetMesh(mesh);
+    auto& renderer = shelf->AddComponent<eng::MeshRenderer>();
+    for (const char* texture : {"wood", "metal"}) {
+        auto m = eng::Material::Default()->Clone(texture);
+        m->SetTexture(texture);
+        renderer.sharedMaterials.push_back(m);
+    }
+    engine.Step(0.02f);
+    struct Case {
+        const char* what;
+        eng::Collider* collider;
+        eng::Vector3 point;
+        int triangle;
+        const char* surface;
+    } cases[] = {
+        {"first sub-mesh", &meshCollider, {0, 0, 0}, 0, "wood"},
+        {"second sub-mesh: its own material, not the first", &meshCollider, {0, 0, 0}, 1, "metal"},
+        {"a triangle the mesh does not have", &meshCollider, {0, 0, 0}, 7, "concrete"},
+        {"no triangle at all", &meshCollider, {0, 0, 0}, -1, "concrete"},
+        {"terrain: two equal layers give the lower one", nullptr, {2.5f, 0, 2.5f}, -1, "wood"},
+        {"terrain: the strongest layer", nullptr, {7.5f, 0, 2.5f}, -1, "metal"},
+        {"terrain: no weight at all gives layer 0", nullptr, {2.5f, 0, 7.5f}, -1, "wood"},
+        {"terrain: the far edge stays on the last cell", nullptr, {10, 0, 2.5f}, -1, "metal"},
+        {"terrain: beyond the edge stays on the first cell", nullptr, {-3, 0, 2.5f}, -1, "wood"},
+    };
+    eng::Collider* ground = eng::GameObject::Find("Ground")->GetComponent<eng::Collider>();
+    for (const Case& c : cases) {
+        eng::RayHit hit;
+        hit.collider = c.collider ? c.collider : ground;
+        hit.point = c.point;
+        hit.triangleIndex = c.triangle;
+        const SurfaceInfo* s = SurfaceManager::GetSurfaceInfo(hit);
+        ASSERT_NE(s, nullptr) << c.what;
+        EXPECT_EQ(s->m_Name, c.surface) << c.what;
+    }
+    meshCollider.convex = true;
+    eng::RayHit hit;
+    hit.collider = &meshCollider;
+    hit.triangleIndex = 1;
+    EXPECT_EQ(SurfaceManager::GetSurfaceInfo(hit)->m_Name, "wood") << "a convex mesh uses its first material";
 }
 
 TEST_F(WeaponSceneTest, AMissingSurfaceFolderWarnsAndEveryHitGoesOnWithoutAnEffect) {
