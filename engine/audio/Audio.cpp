@@ -205,6 +205,11 @@ void Audio::Register(AudioSource& s) {
     if (std::find(m_Sources.begin(), m_Sources.end(), &s) == m_Sources.end()) m_Sources.push_back(&s);
 }
 
+void Audio::ReserveSources(size_t count) {
+    m_Sources.reserve(m_Sources.size() + count);
+    m_AnimatedSources.reserve(m_Sources.capacity());
+}
+
 void Audio::Unregister(AudioSource& s) {
     m_Sources.erase(std::remove(m_Sources.begin(), m_Sources.end(), &s), m_Sources.end());
     for (Voice& v : m_Voices)

@@ -96,6 +96,9 @@ public:
                              bool oneShot);
     void StopVoice(std::uint32_t voice);
     void Register(AudioSource& s);
+    // Room for `count` more sources sounding at once, so that enabling them later allocates
+    // nothing (pools of sound effects ask for it when they are made).
+    void ReserveSources(size_t count);
     void Unregister(AudioSource& s);
     void AddListener(AudioListener& l);
     void RemoveListener(AudioListener& l);

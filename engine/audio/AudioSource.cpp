@@ -70,7 +70,11 @@ AudioSource::AudioSource(const AudioSource& other)
       spatialize(other.spatialize),
       bypassEffects(other.bypassEffects),
       bypassListenerEffects(other.bypassListenerEffects),
-      bypassReverbZones(other.bypassReverbZones) {}
+      bypassReverbZones(other.bypassReverbZones) {
+    // Copies keep the room the original made for overlapping one-shots (pooled effects play
+    // without growing it).
+    m_OneShots.reserve(other.m_OneShots.capacity());
+}
 
 AudioSource::~AudioSource() {
     StopVoices();

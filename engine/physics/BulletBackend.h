@@ -91,7 +91,8 @@ struct BodyProxy {
 
     // Values of the component's fields as last given to Bullet.
     float mass = -1, drag = -1, angularDrag = -1, fixedDt = -1;
-    bool kinematic = false, gravity = true, freeze = false;
+    bool kinematic = false, gravity = true, freeze = false, continuous = false;
+    btVector3 preStepOrigin{0, 0, 0};  // swept bodies: where the step started
     Vector3 seenVelocity{0}, seenAngular{0};
     btVector3 preStepVelocity{0, 0, 0};
 
@@ -239,6 +240,7 @@ struct PhysicsWorld::Backend {
     void Unplace(bullet::ColliderProxy& p);
     void RebuildBody(bullet::BodyProxy& b);
     void ReadBodyFields(bullet::BodyProxy& b, bool force);
+    void SweepBack(bullet::BodyProxy& b);
     void AddBodyToWorld(bullet::BodyProxy& b);
     void UpdatePose(bullet::ColliderProxy& p);
     // Rebuilds the collider's Bullet shape if its fields changed; true if it did. Trigger exits

@@ -310,7 +310,7 @@ void PhysicsWorld::Backend::ReadBodyFields(BodyProxy& b, bool force) {
     const float dt = Time::FixedDelta();
     const bool massChanged = force || r.mass != b.mass || r.isKinematic != b.kinematic;
     if (!massChanged && r.drag == b.drag && r.angularDrag == b.angularDrag && r.useGravity == b.gravity &&
-        r.freezeRotation == b.freeze && dt == b.fixedDt)
+        r.freezeRotation == b.freeze && dt == b.fixedDt && r.continuousCollision == b.continuous)
         return;
     btRigidBody& rb = *b.rb;
     const bool readd = massChanged && rb.isInWorld();
@@ -353,6 +353,7 @@ void PhysicsWorld::Backend::ReadBodyFields(BodyProxy& b, bool force) {
     }
     rb.setDamping(DragToDamping(r.drag, dt), DragToDamping(r.angularDrag, dt));
     b.mass = r.mass;
+    b.continuous = r.continuousCollision;
     b.kinematic = r.isKinematic;
     b.drag = r.drag;
     b.angularDrag = r.angularDrag;
@@ -621,6 +622,52 @@ void PhysicsWorld::RemoveBody(RigidBody& r) {
     be.bodies.pop_back();
 }
 
+namespace {
+// The nearest solid thing a swept body meets, other than itself and trigger volumes.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btCollisionObject* self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_Self(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == m_Self || (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return false;
+        return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        if (result.m_hitCollisionObject == m_Self) return 1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    const btCollisionObject* m_Self;
+};
+}  // namespace
+
+// Bullet sweeps only bodies of a single convex shape; ours are compounds. A body that moved more
+// than half its size in the step is swept from where it started, and stopped where it first
+// touched something, so the next step's contacts handle the bounce.
+void PhysicsWorld::Backend::SweepBack(BodyProxy& b) {
+    btRigidBody& rb = *b.rb;
+    btVector3 centre;
+    btScalar radius = 0;
+    rb.getCollisionShape()->getBoundingSphere(centre, radius);
+    const btScalar inner = std::max(btScalar(0.005), radius * btScalar(0.5));
+    const btVector3 from = b.preStepOrigin;
+    const btVector3 to = rb.getWorldTransform().getOrigin();
+    if ((to - from).length2() <= inner * inner) return;
+    btSphereShape probe(inner);
+    btTransform start = rb.getWorldTransform(), end = rb.getWorldTransform();
+    start.setOrigin(from);
+    SweepCallback hit(&rb, from, to);
+    hit.m_collisionFilterGroup = rb.getBroadphaseProxy()->m_collisionFilterGroup;
+    hit.m_collisionFilterMask = rb.getBroadphaseProxy()->m_collisionFilterMask;
+    world->convexSweepTest(&probe, start, end, hit);
+    if (!hit.hasHit()) return;
+    btTransform stopped = rb.getWorldTransform();
+    stopped.setOrigin(from.lerp(to, hit.m_closestHitFraction));
+    rb.setWorldTransform(stopped);
+    rb.setInterpolationWorldTransform(stopped);
+    if (rb.getMotionState()) rb.getMotionState()->setWorldTransform(stopped);
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     Backend& be = *m_Backend;
     be.Sync(true);
@@ -658,12 +705,14 @@ void PhysicsWorld::FixedStep(float dt) {
             pending = {};
         }
         b.preStepVelocity = rb.getLinearVelocity();
+        b.preStepOrigin = rb.getWorldTransform().getOrigin();
     }
     be.world->stepSimulation(dt, 1, dt);
     for (auto& bp : be.bodies) {
         BodyProxy& b = *bp;
         if (b.Dynamic()) {
             if (!b.rb->isActive()) continue;
+            if (b.continuous) be.SweepBack(b);
             be.WriteBack(b);
             be.world->updateSingleAabb(b.rb.get());
             ++be.worldChanges;

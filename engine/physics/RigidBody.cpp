@@ -22,6 +22,7 @@ RigidBody::RigidBody(const RigidBody& o)
       isKinematic(o.isKinematic),
       useGravity(o.useGravity),
       freezeRotation(o.freezeRotation),
+      continuousCollision(o.continuousCollision),
       velocity(o.velocity),
       angularVelocity(o.angularVelocity) {}
 
@@ -38,6 +39,7 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& d) {
     d.Field("isKinematic", &RigidBody::isKinematic);
     d.Field("useGravity", &RigidBody::useGravity);
     d.Field("freezeRotation", &RigidBody::freezeRotation);
+    d.Field("continuousCollision", &RigidBody::continuousCollision);
     d.Field("velocity", &RigidBody::velocity);
     d.Field("angularVelocity", &RigidBody::angularVelocity);
 }

@@ -27,6 +27,9 @@ public:
     bool isKinematic = false;
     bool useGravity = true;
     bool freezeRotation = false;
+    // Swept collision for fast small bodies (thrown and launched things), so they never pass
+    // through a thin wall between two steps.
+    bool continuousCollision = false;
     Vector3 velocity{0};
     Vector3 angularVelocity{0};  // rad/s, world axes
 

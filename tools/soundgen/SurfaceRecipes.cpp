@@ -151,6 +151,82 @@ Signal Stab(Material m, int variant, Rng& rng) {
     return Level(out, 0.2f, 0.95f);
 }
 
+// Plaster over brick: the concrete step with its top rolled off and a little crumbling grit.
+Signal PlasterStep(int variant, Rng& rng) {
+    Signal out = Footstep(false, variant, rng);
+    LowPass(out, 2400, 0.8f);
+    Signal grit = Crackle(0.12f, 400, rng);
+    BandPass(grit, 1800, 1.5f);
+    Strike(grit, 0.003f, 0.04f);
+    Mix(out, grit, 0.005f, 0.35f);
+    return Normalize(out, 0.85f);
+}
+
+// Glazed tiles: a hard click with a bright, short ring of the tile itself.
+Signal TileStep(int variant, Rng& rng) {
+    const float v = 1.0f + 0.05f * float(variant - 2) + rng.Range(-0.03f, 0.03f);
+    Signal out = Footstep(false, variant, rng);
+    Signal ring = Ring(0.12f, {{2300 * v, 0.3f, 0.025f}, {3650 * v, 0.2f, 0.018f}, {5200 * v, 0.1f, 0.01f}});
+    Mix(out, ring, 0.0f, 0.5f);
+    Mix(out, ring, 0.045f + 0.008f * float(variant), 0.22f);
+    return Normalize(out, 0.85f);
+}
+
+// A foot (or a body) in shallow water: a slap, the splash falling back and a few bubbles.
+Signal Splash(float size, int variant, Rng& rng) {
+    const float v = 1.0f + 0.08f * float(variant - 2) + rng.Range(-0.03f, 0.03f);
+    const float length = 0.25f + 0.35f * size;
+    Signal out = Silence(length);
+    Signal slap = Noise(0.06f, rng);
+    BandPass(slap, 900 * v, 1.2f);
+    Strike(slap, 0.001f, 0.02f);
+    Mix(out, slap, 0, 1.0f);
+    Signal fall = Noise(length * 0.8f, rng);
+    Sweep(
+        fall, [=](float t) { return (2600 - 1400 * t) * v; }, 1.5f);
+    Envelope(fall, {{0, 0}, {0.03f, 1}, {0.4f, 0.3f}, {1, 0}});
+    Mix(out, fall, 0.01f, 0.6f * (0.5f + size));
+    for (int b = 0; b < 3 + variant; ++b) {
+        Signal bubble = Tone(0.05f, rng.Range(500.0f, 1100.0f) * v, rng.Range(1200.0f, 2000.0f) * v);
+        Strike(bubble, 0.002f, 0.02f);
+        Mix(out, bubble, rng.Range(0.04f, length * 0.7f), 0.2f);
+    }
+    Room(out, 0.6f, 0.3f, 0.1f, 0.0f);
+    Fade(out, 0.001f, 0.05f);
+    return Level(out, 0.2f, 0.9f);
+}
+
+// A bullet through water: the crack, then a deep plop and the column of spray.
+Signal WaterHit(int variant, Rng& rng) {
+    Signal out = Silence(0.6f);
+    Signal crack = Noise(0.02f, rng);
+    HighPass(crack, 2000);
+    Strike(crack, 0.0001f, 0.003f);
+    Mix(out, crack, 0, 1.0f);
+    Signal plop = Tone(0.12f, 320 + 40 * float(variant), 700 + 60 * float(variant));
+    Strike(plop, 0.002f, 0.05f);
+    Mix(out, plop, 0.004f, 0.8f);
+    Mix(out, Splash(0.6f, variant, rng), 0.01f, 0.8f);
+    Fade(out, 0.0005f, 0.08f);
+    return Level(out, 0.2f, 0.95f);
+}
+
+// A bullet into the ghost: a wet hit like flesh, under a cold breathy shimmer that falls away.
+Signal GhostHit(int variant, Rng& rng) {
+    Signal out = BulletHit(Material::Flesh, variant, rng);
+    Signal shimmer = Fm(
+        0.5f, [=](float t) { return (640 + 60 * float(variant)) * (1 - 0.4f * t); }, 1.41f,
+        [](float) { return 2.0f; });
+    Envelope(shimmer, {{0, 0}, {0.02f, 1}, {0.5f, 0}});
+    Signal breath = Noise(0.5f, rng);
+    BandPass(breath, 1500, 2.0f);
+    Envelope(breath, {{0, 0}, {0.05f, 1}, {0.5f, 0}});
+    Mix(out, shimmer, 0.02f, 0.25f);
+    Mix(out, breath, 0.02f, 0.3f);
+    Fade(out, 0.0005f, 0.08f);
+    return Level(out, 0.2f, 0.95f);
+}
+
 struct Surface {
     const char* name;
     Material material;
@@ -193,6 +269,41 @@ void AddSurfaceRecipes(std::vector<Recipe>& r) {
             r.push_back({"stab_" + name + "_" + std::to_string(i), "a point driven into " + name,
                          [m = s.material, i](Rng& g) { return Stab(m, i, g); }});
         }
+    }
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = std::to_string(i);
+        r.push_back({"footstep_plaster_" + n, "a step on a plaster-dusted floor",
+                     [i](Rng& g) { return PlasterStep(i, g); }});
+        r.push_back(
+            {"footstep_tiles_" + n, "a step on glazed tiles", [i](Rng& g) { return TileStep(i, g); }});
+        r.push_back(
+            {"footstep_water_" + n, "a step into shallow water", [i](Rng& g) { return Splash(0.2f, i, g); }});
+        r.push_back({"bullet_hit_plaster_" + n, "a bullet striking plaster", [i](Rng& g) {
+                         Signal s = BulletHit(Material::Concrete, i == 3 ? 2 : i, g);
+                         return LowPass(s, 3000, 0.8f);
+                     }});
+        r.push_back({"bullet_hit_tiles_" + n, "a bullet cracking a tile", [i](Rng& g) {
+                         Signal s = BulletHit(Material::Concrete, i, g);
+                         Mix(s, Ring(0.2f, {{2500, 0.3f, 0.04f}, {4100, 0.2f, 0.03f}}), 0.0f, 0.4f);
+                         return Normalize(s, 0.95f);
+                     }});
+        r.push_back({"bullet_hit_water_" + n, "a bullet into water", [i](Rng& g) { return WaterHit(i, g); }});
+        r.push_back(
+            {"bullet_hit_ghost_" + n, "a bullet into the ghost", [i](Rng& g) { return GhostHit(i, g); }});
+    }
+    for (int i = 1; i <= 2; ++i) {
+        const std::string n = std::to_string(i);
+        r.push_back({"land_plaster_" + n, "a hard landing on a plaster-dusted floor", [i](Rng& g) {
+                         Signal s = Landing(Material::Concrete, i, g);
+                         return LowPass(s, 2200, 0.8f);
+                     }});
+        r.push_back({"land_tiles_" + n, "a hard landing on tiles", [i](Rng& g) {
+                         Signal s = Landing(Material::Concrete, i, g);
+                         Mix(s, Ring(0.2f, {{2200, 0.3f, 0.05f}, {3500, 0.2f, 0.03f}}), 0.0f, 0.35f);
+                         return Normalize(s, 0.95f);
+                     }});
+        r.push_back(
+            {"land_water_" + n, "a landing in shallow water", [i](Rng& g) { return Splash(1.0f, i, g); }});
     }
 }
 
