@@ -13,6 +13,7 @@
 #include "game/ads/JAllCalls.h"
 #include "game/flow/DailyReward.h"
 #include "game/flow/SceneFlow.h"
+#include "game/save/LevelSaver.h"
 
 namespace Tavrin {
 
@@ -156,6 +157,12 @@ void MainPanelManager::OpenFirstTab() {
 
 void MainPanelManager::OnContinue() {
     splashShown = true;
+    // A run that was saved goes on where it stopped; otherwise the story starts a new one.
+    if (LevelSaver::HasSave()) {
+        LevelSaver::resumeRequested = true;
+        SceneFlow::LoadThroughLoading("InGame_Gloamwick2");
+        return;
+    }
     SceneFlow::Load("StoryScene");
 }
 
