@@ -24,10 +24,9 @@ std::filesystem::path LevelSaver::File() {
 }
 
 bool LevelSaver::HasSave() {
+    // Whether it suits the level is checked when it is applied, so that a damaged one is reported.
     const auto text = SaveFile::Read(File());
-    if (!text) return false;
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
-    return doc.is_object() && doc.contains("format");
+    return text && !text->empty();
 }
 
 void LevelSaver::OnCreate() {

@@ -22,7 +22,7 @@ public:
     // Set by the menu's continue; the next level that starts takes the save.
     static inline bool resumeRequested = false;
     static std::filesystem::path File();
-    // A save that can be read as a save (whether it suits the level is checked when it is applied).
+    // A save file is there (whether it suits the level is checked when it is applied).
     static bool HasSave();
 
     void OnCreate() override;
