@@ -1,5 +1,6 @@
 #include "game/flow/DailyReward.h"
 
+#include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -44,7 +45,10 @@ void DailyReward::GainSomethingByTime() {
     isLoadedPanel = true;
     isGain = true;
     PrepareButtons();
-    if (eng::GameObject* p = panel.get()) p->SetActive(true);
+    if (eng::GameObject* p = panel.get()) {
+        p->SetActive(true);
+        eng::Tween::Scale(*p, eng::Vector3(1), kPanelTween).SetDelay(kPanelDelay).SetEase(eng::Ease::InCirc);
+    }
 }
 
 void DailyReward::PrepareButtons() {
@@ -96,7 +100,16 @@ void DailyReward::AnimateToUP() {
 }
 
 void DailyReward::ClosePanel() {
-    if (eng::GameObject* p = panel.get()) p->SetActive(false);
+    eng::GameObject* p = panel.get();
+    if (!p) return;
+    // Shrunk away, then out of the way of the menu's buttons.
+    eng::Ref<eng::GameObject> shut(p);
+    eng::Tween::Scale(*p, eng::Vector3(0), kPanelTween)
+        .SetDelay(kPanelDelay)
+        .SetEase(eng::Ease::InCirc)
+        .OnComplete([shut] {
+            if (eng::GameObject* o = shut.get()) o->SetActive(false);
+        });
 }
 
 }  // namespace Tavrin
