@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameManager.h"
+#include "game/menu/GameSettings.h"
 #include "game/save/SaveFile.h"
 
 namespace Tavrin {
@@ -39,6 +40,7 @@ void LevelSaver::OnUpdate() {
     // Every start of the level has run by the first frame: the save goes on top of them.
     if (!m_Started) {
         m_Started = true;
+        GameSettings::ApplyToLevel();
         if (m_Resume) Resume();
     }
     const bool paused = eng::Time::Scale() == 0;

@@ -21,6 +21,7 @@
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemSlot.h"
 #include "game/items/SaveableItem.h"
+#include "game/player/MouseLook.h"
 #include "game/world/ChestBox.h"
 #include "game/world/DoorNormal.h"
 #include "game/world/DoorSlider.h"
@@ -129,6 +130,8 @@ json LevelState::Capture(eng::Scene& scene, const Baseline& baseline) {
                        {"health", p->Health.Get()},
                        {"stamina", p->Stamina.Get()}};
     }
+    if (MouseLook* look = eng::FindFirst<MouseLook>())
+        if (const eng::FieldInfo* f = look->Type()->FindField("LookAngles")) s["view"] = f->write(look);
     if (Inventory* inv = eng::FindFirst<Inventory>()) {
         json containers = json::array();
         for (const auto& c : inv->Containers()) {
@@ -203,6 +206,11 @@ bool LevelState::Check(const json& save, eng::Scene& scene, std::string& why) {
             !ReadVec(p.value("rotation", json()), v) || !p.value("health", json()).is_number() ||
             !p.value("stamina", json()).is_number())
             return why = "the player's entry is damaged", false;
+    }
+    if (save.contains("view")) {
+        const json& view = save["view"];
+        if (!view.is_array() || view.size() != 2 || !view[0].is_number() || !view[1].is_number())
+            return why = "the view is damaged", false;
     }
     if (save.contains("inventory")) {
         Inventory* inv = eng::FindFirst<Inventory>();
@@ -307,6 +315,12 @@ void LevelState::Apply(const json& save, eng::Scene& scene) {
             p->Health.Set(j["health"].get<float>());
             p->Stamina.Set(j["stamina"].get<float>());
         }
+    if (save.contains("view"))
+        if (MouseLook* look = eng::FindFirst<MouseLook>())
+            if (const eng::FieldInfo* f = look->Type()->FindField("LookAngles")) {
+                eng::LoadContext ctx;
+                f->read(look, save["view"], ctx);
+            }
     const auto ghosts = eng::FindAll<GhostController>(true);
     for (size_t i = 0; i < ghosts.size(); ++i)
         if (ReadVec(save["ghosts"][i], v)) {

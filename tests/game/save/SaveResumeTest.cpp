@@ -71,6 +71,15 @@ TEST_F(SaveResumeTest, TheMiddleOfThePuzzleIsThereAfterQuitAndContinue) {
     EXPECT_NE(run.output.find(R"({"inventory":"Ammo: Pistol Ammo x 12, Rifle Ammo x 30"})"),
               std::string::npos)
         << run.output;
+    // The view: the same angles as when the game quit.
+    auto look = [](const std::string& out) {
+        const std::string key = R"("field":"LookAngles","value":)";
+        const auto at = out.find(key);
+        return at == std::string::npos ? std::string("(none)")
+                                       : out.substr(at + key.size(), out.find('}', at) - at - key.size());
+    };
+    EXPECT_NE(look(s_Play.output), "(none)") << s_Play.output;
+    EXPECT_EQ(look(run.output), look(s_Play.output));
     // Health regenerates a little in the frames before the check.
     const std::string key = R"("field":"Health","value":)";
     const auto at = run.output.find(key);
