@@ -37,6 +37,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& d) {
         .Field("maxDistance", &AudioSource::maxDistance)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("mute", &AudioSource::mute)
+        .Field("priority", &AudioSource::priority)
         .Field("spatialize", &AudioSource::spatialize)
         .Field("bypassEffects", &AudioSource::bypassEffects)
         .Field("bypassListenerEffects", &AudioSource::bypassListenerEffects)
@@ -65,6 +66,7 @@ AudioSource::AudioSource(const AudioSource& other)
       loop(other.loop),
       playOnAwake(other.playOnAwake),
       mute(other.mute),
+      priority(other.priority),
       spatialize(other.spatialize),
       bypassEffects(other.bypassEffects),
       bypassListenerEffects(other.bypassListenerEffects),
@@ -135,6 +137,23 @@ void AudioSource::StopVoices() {
     m_Main = 0;
     m_OneShots.clear();
     m_Paused = false;
+}
+
+void AudioSource::ForgetVoice(std::uint32_t voice) {
+    if (m_Main == voice) m_Main = 0;
+    for (size_t i = 0; i < m_OneShots.size(); ++i)
+        if (m_OneShots[i] == voice) {
+            m_OneShots.erase(m_OneShots.begin() + long(i));
+            break;
+        }
+}
+
+void AudioSource::TrackMotion(float dt) {
+    if (!HasOwner()) return;
+    const Vector3 p = transform().Position();
+    m_Velocity = m_HaveLastPosition && dt > 0 ? (p - m_LastPosition) / dt : Vector3(0);
+    m_LastPosition = p;
+    m_HaveLastPosition = true;
 }
 
 void AudioSource::Stop() {
@@ -210,6 +229,8 @@ GameObject* AudioSource::PlayClipAtPoint(const AudioClip& c, Vector3 position, f
 }
 
 void AudioSource::OnEnable() {
+    // Room for a few overlapping one-shots from the start, so playing them allocates nothing.
+    if (m_OneShots.capacity() < 4) m_OneShots.reserve(4);
     if (Engine::Current()) {
         Audio::Current().Register(*this);
         m_Registered = true;

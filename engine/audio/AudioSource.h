@@ -14,6 +14,10 @@ class TypeBuilder;
 
 // A sound emitter on a scene object. Flat (spatialBlend 0) or positional (1) with logarithmic
 // roll-off between minDistance and maxDistance; one-shots play over whatever the source plays.
+// Positional sources are muffled by geometry between them and the listener and echo in the
+// listener's room (unless bypassReverbZones). `spatialize` sends even a stereo clip through the
+// 3D path, which is head-related (HRTF) when headphones are chosen. `priority` (0 most important,
+// 256 least) decides who gives way when too many voices sound.
 class AudioSource : public Component {
 public:
     static void Describe(TypeBuilder<AudioSource>& d);
@@ -31,7 +35,7 @@ public:
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;
-    // Kept for scene data and game code; the OpenAL mix has no separate effect chain.
+    int priority = 128;
     bool spatialize = false;
     bool bypassEffects = false;
     bool bypassListenerEffects = false;
@@ -75,6 +79,19 @@ public:
     std::vector<std::uint32_t>& OneShotVoices() { return m_OneShots; }
     bool DestroyWhenDone() const { return m_DestroyWhenDone; }
     void SetDestroyWhenDone(bool v) { m_DestroyWhenDone = v; }
+    // A voice the subsystem took away (voice limit): forgotten without stopping it again.
+    void ForgetVoice(std::uint32_t voice);
+    struct OcclusionState {
+        float value = 0;   // what the mix uses, eased towards target
+        float target = 0;  // share of blocked rays at the last check
+        std::uint64_t lastCheck = 0;
+    };
+    OcclusionState& Occlusion() { return m_Occlusion; }
+    // 0 clear, 1 fully behind geometry.
+    float OcclusionValue() const { return m_Occlusion.value; }
+    // World velocity from the last two frames (kept only while Doppler is on).
+    Vector3 Velocity() const { return m_Velocity; }
+    void TrackMotion(float dt);
 
 private:
     void StopVoices();
@@ -83,6 +100,10 @@ private:
     bool m_DestroyWhenDone = false;
     bool m_Registered = false;
     std::vector<std::uint32_t> m_OneShots;
+    OcclusionState m_Occlusion;
+    Vector3 m_LastPosition{0};
+    Vector3 m_Velocity{0};
+    bool m_HaveLastPosition = false;
 };
 
 }  // namespace eng

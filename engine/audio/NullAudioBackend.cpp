@@ -1,25 +1,45 @@
 #include "engine/audio/NullAudioBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
 
 namespace eng {
 
+NullAudioBackend::Voice* NullAudioBackend::Find(std::uint32_t voice) {
+    for (Voice& v : m_Voices)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
+const NullAudioBackend::Voice* NullAudioBackend::Find(std::uint32_t voice) const {
+    for (const Voice& v : m_Voices)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
 bool NullAudioBackend::Start(std::uint32_t voice, const std::shared_ptr<AudioClip>& clip, const VoiceMix& mix,
                              bool loop, bool /*oneShot*/) {
     if (!clip) return false;
     Voice v;
+    v.id = voice;
+    v.mix = mix;
     v.length = clip->Length();
     v.anchor = Time::Now();
     v.pitch = mix.pitch;
     v.loop = loop;
-    m_Voices[voice] = v;
+    if (Voice* old = Find(voice))
+        *old = v;
+    else
+        m_Voices.push_back(v);
     return true;
 }
 
 void NullAudioBackend::Stop(std::uint32_t voice) {
-    m_Voices.erase(voice);
+    m_Voices.erase(
+        std::remove_if(m_Voices.begin(), m_Voices.end(), [voice](const Voice& v) { return v.id == voice; }),
+        m_Voices.end());
 }
 
 double NullAudioBackend::Elapsed(const Voice& v) const {
@@ -28,62 +48,66 @@ double NullAudioBackend::Elapsed(const Voice& v) const {
 }
 
 void NullAudioBackend::SetPaused(std::uint32_t voice, bool paused) {
-    auto it = m_Voices.find(voice);
-    if (it == m_Voices.end() || it->second.paused == paused) return;
-    Voice& v = it->second;
-    v.offset = Elapsed(v);
-    v.anchor = Time::Now();
-    v.paused = paused;
+    Voice* v = Find(voice);
+    if (!v || v->paused == paused) return;
+    v->offset = Elapsed(*v);
+    v->anchor = Time::Now();
+    v->paused = paused;
 }
 
 void NullAudioBackend::SetLoop(std::uint32_t voice, bool loop) {
-    auto it = m_Voices.find(voice);
-    if (it == m_Voices.end()) return;
-    Voice& v = it->second;
+    Voice* v = Find(voice);
+    if (!v) return;
     // Keep the position within the clip so that ending the loop lets the current pass finish.
-    if (v.loop && !loop && v.length > 0) {
-        v.offset = std::fmod(Elapsed(v), double(v.length));
-        v.anchor = Time::Now();
+    if (v->loop && !loop && v->length > 0) {
+        v->offset = std::fmod(Elapsed(*v), double(v->length));
+        v->anchor = Time::Now();
     }
-    v.loop = loop;
+    v->loop = loop;
 }
 
 void NullAudioBackend::Update(std::uint32_t voice, const VoiceMix& mix) {
-    auto it = m_Voices.find(voice);
-    if (it == m_Voices.end() || it->second.pitch == mix.pitch) return;
-    Voice& v = it->second;
-    v.offset = Elapsed(v);
-    v.anchor = Time::Now();
-    v.pitch = mix.pitch;
+    Voice* v = Find(voice);
+    if (!v) return;
+    v->mix = mix;
+    if (v->pitch == mix.pitch) return;
+    v->offset = Elapsed(*v);
+    v->anchor = Time::Now();
+    v->pitch = mix.pitch;
 }
 
 bool NullAudioBackend::IsPlaying(std::uint32_t voice) const {
-    auto it = m_Voices.find(voice);
-    if (it == m_Voices.end()) return false;
-    const Voice& v = it->second;
-    if (v.paused) return false;
+    const Voice* v = Find(voice);
+    if (!v || v->paused) return false;
     // A small margin absorbs float rounding of frame times that sum exactly to the length.
-    return v.loop || Elapsed(v) < double(v.length) - 1e-6;
+    return v->loop || Elapsed(*v) < double(v->length) - 1e-6;
 }
 
 float NullAudioBackend::Position(std::uint32_t voice) const {
-    auto it = m_Voices.find(voice);
-    if (it == m_Voices.end()) return 0;
-    const Voice& v = it->second;
-    const double e = Elapsed(v);
-    if (v.length <= 0) return 0;
-    if (v.loop) return float(std::fmod(e, double(v.length)));
-    return float(std::min(e, double(v.length)));
+    const Voice* v = Find(voice);
+    if (!v) return 0;
+    const double e = Elapsed(*v);
+    if (v->length <= 0) return 0;
+    if (v->loop) return float(std::fmod(e, double(v->length)));
+    return float(std::min(e, double(v->length)));
 }
 
 void NullAudioBackend::EndFrame() {
-    for (auto it = m_Voices.begin(); it != m_Voices.end();) {
-        const Voice& v = it->second;
-        if (!v.paused && !v.loop && Elapsed(v) >= double(v.length) - 1e-6)
-            it = m_Voices.erase(it);
-        else
-            ++it;
-    }
+    m_Voices.erase(std::remove_if(m_Voices.begin(), m_Voices.end(),
+                                  [this](const Voice& v) {
+                                      return !v.paused && !v.loop && Elapsed(v) >= double(v.length) - 1e-6;
+                                  }),
+                   m_Voices.end());
+}
+
+void NullAudioBackend::SetReverb(const ReverbProperties& room, float amount) {
+    m_Room = room;
+    m_RoomAmount = amount;
+}
+
+const VoiceMix* NullAudioBackend::MixOf(std::uint32_t voice) const {
+    const Voice* v = Find(voice);
+    return v ? &v->mix : nullptr;
 }
 
 }  // namespace eng

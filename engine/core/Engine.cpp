@@ -267,14 +267,18 @@ void Engine::RunInvokes() {
             continue;
         }
         if (frame <= inv.frame || now + 1e-6 < inv.due) continue;
-        auto fn = inv.fn;
-        if (inv.interval >= 0) {
+        // Moved out, not copied (a copy may allocate), since the call may add invokes and move the
+        // list; a repeating one gets its function back by index afterwards.
+        auto fn = std::move(inv.fn);
+        const bool repeats = inv.interval >= 0;
+        if (repeats) {
             inv.due += std::max(inv.interval, 1e-4f);
             inv.frame = frame;
         } else {
             inv.cancelled = true;
         }
         Guarded(c, "delayed call", [&] { fn(); });
+        if (repeats && i < m_Invokes.size()) m_Invokes[i].fn = std::move(fn);
     }
     m_Invokes.erase(std::remove_if(m_Invokes.begin(), m_Invokes.end(), [](auto& i) { return i.cancelled; }),
                     m_Invokes.end());

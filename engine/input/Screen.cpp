@@ -23,6 +23,7 @@ bool Screen::NeverSleep() {
 namespace {
 // A property of the device (or of the command line), not of one engine: the same for every run.
 bool g_TouchControls = false;
+int g_GamepadCount = 0;
 }  // namespace
 
 bool Screen::TouchControls() {
@@ -30,6 +31,12 @@ bool Screen::TouchControls() {
 }
 void Screen::SetTouchControls(bool show) {
     g_TouchControls = show;
+}
+int Screen::GamepadCount() {
+    return g_GamepadCount;
+}
+void Screen::SetGamepadCount(int count) {
+    g_GamepadCount = count < 0 ? 0 : count;
 }
 
 }  // namespace eng

@@ -14,6 +14,9 @@ public:
     // Whether the on-screen touch controls are wanted (a phone, or --touch on desktop).
     static bool TouchControls();
     static void SetTouchControls(bool show);
+    // Gamepads connected now (the device backend keeps it); the on-screen controls hide while one is.
+    static int GamepadCount();
+    static void SetGamepadCount(int count);
 };
 
 }  // namespace eng

@@ -135,6 +135,8 @@ GlRenderer::~GlRenderer() {
     if (m_SceneFbo) glDeleteFramebuffers(1, &m_SceneFbo);
     if (m_SceneTex) glDeleteTextures(1, &m_SceneTex);
     if (m_ShadowAtlas) glDeleteTextures(1, &m_ShadowAtlas);
+    if (m_PointFbo) glDeleteFramebuffers(1, &m_PointFbo);
+    if (m_PointAtlas) glDeleteTextures(1, &m_PointAtlas);
     m_White.reset();
     if (Gpu::Context() == m_Context) Gpu::SetContext(0, nullptr);
 }
@@ -167,7 +169,8 @@ bool GlRenderer::Init(std::string* error) {
     Gpu::SetContext(m_Context, &ReleaseSlot);
     if (!m_Post.id) return false;
     m_PostU = {m_Post.Uniform("u_Scene"),    m_Post.Uniform("u_Texel"), m_Post.Uniform("u_Effects"),
-               m_Post.Uniform("u_Vignette"), m_Post.Uniform("u_Grain"), m_Post.Uniform("u_Time")};
+               m_Post.Uniform("u_Vignette"), m_Post.Uniform("u_Grain"), m_Post.Uniform("u_Time"),
+               m_Post.Uniform("u_AimBlur"),  m_Post.Uniform("u_Damage")};
     glGenVertexArrays(1, &m_PostVao);
 
     auto& u = m_LitU;
@@ -198,6 +201,8 @@ bool GlRenderer::Init(std::string* error) {
     u.shadowAtlas = m_Lit.Uniform("u_ShadowAtlas");
     u.lightShadow = m_Lit.Uniform("u_LightShadow");
     u.shadowMatrix = m_Lit.Uniform("u_ShadowMatrix");
+    u.pointAtlas = m_Lit.Uniform("u_PointAtlas");
+    u.pointMatrix = m_Lit.Uniform("u_PointMatrix");
     m_DepthU.model = m_Depth.Uniform("u_Model");
     m_DepthU.viewProj = m_Depth.Uniform("u_ViewProj");
     m_DepthU.skinned = m_Depth.Uniform("u_Skinned");
@@ -225,7 +230,8 @@ bool GlRenderer::Init(std::string* error) {
     makeVao(m_OverlayVao, m_OverlayVbo, {2, 2, 4});
     m_White = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
     EnsureShadowAtlas(1, 1);  // the lit shader's shadow sampler always has a depth texture behind it
-    glGetError();             // nothing here is fatal; drawing reports its own errors
+    EnsurePointAtlas(1);
+    glGetError();  // nothing here is fatal; drawing reports its own errors
     return true;
 }
 
@@ -349,6 +355,87 @@ void GlRenderer::DrawShadowMaps(const FrameData& frame) {
         for (const MeshDraw& d : draws) {
             if (d.material && d.material->blend != BlendMode::Opaque) continue;
             if (std::find(d.lights.begin(), d.lights.begin() + d.lightCount, v.light) ==
+                d.lights.begin() + d.lightCount)
+                continue;
+            UploadBones(d, m_DepthU.skinned, m_DepthU.bones);
+            glUniformMatrix4fv(m_DepthU.model, 1, GL_FALSE, &d.model[0][0]);
+            if (d.mesh != lastMesh) {
+                BindMesh(*d.mesh);
+                lastMesh = d.mesh;
+            }
+            size_t offset = 0;
+            for (int sm = 0; sm < d.subMesh; ++sm) offset += d.mesh->subMeshes[sm].size();
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->subMeshes[d.subMesh].size()),
+                           GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset * 4));
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::EnsurePointAtlas(int side) {
+    if (m_PointAtlas && side == m_PointSide) return;
+    if (!m_PointAtlas) {
+        glGenTextures(1, &m_PointAtlas);
+        glGenFramebuffers(1, &m_PointFbo);
+    }
+    glBindTexture(GL_TEXTURE_2D, m_PointAtlas);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side * 3, side * 2, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_PointFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_PointAtlas, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("GL: the point shadow map {}x{} is incomplete", side * 3, side * 2);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_PointSide = side;
+}
+
+// The point light's six sides: what the main view draws that the light reaches, drawn six times.
+void GlRenderer::DrawPointShadow(const FrameData& frame) {
+    const int light = frame.pointShadow.light;
+    if (light < 0 || frame.passCount <= 0) return;
+    const RenderSettings& s = frame.settings;
+    const int side = std::clamp(s.pointShadowResolution, 64, 512);
+    EnsurePointAtlas(side);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_PointFbo);
+    glViewport(0, 0, side * 3, side * 2);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(s.shadowSlopeBias, s.shadowDepthBias);
+    glUseProgram(m_Depth.id);
+    const std::vector<MeshDraw>& draws = frame.passes[0].opaque;
+    for (int f = 0; f < 6; ++f) {
+        const int col = f % 3, row = f / 3;
+        glViewport(col * side, row * side, side, side);
+        const Matrix4& viewProj = frame.pointShadow.viewProj[static_cast<size_t>(f)];
+        glUniformMatrix4fv(m_DepthU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        Matrix4 tile(1);
+        tile[0][0] = 0.5f / 3;
+        tile[1][1] = 0.5f / 2;
+        tile[2][2] = 0.5f;
+        tile[3] =
+            Vector4((0.5f + static_cast<float>(col)) / 3, (0.5f + static_cast<float>(row)) / 2, 0.5f, 1);
+        const Matrix4 lookup = tile * viewProj;
+        std::memcpy(&m_PointMatrices[f * 16], &lookup[0][0], sizeof(float) * 16);
+        const Mesh* lastMesh = nullptr;
+        for (const MeshDraw& d : draws) {
+            if (d.material && d.material->blend != BlendMode::Opaque) continue;
+            if (std::find(d.lights.begin(), d.lights.begin() + d.lightCount, light) ==
                 d.lights.begin() + d.lightCount)
                 continue;
             UploadBones(d, m_DepthU.skinned, m_DepthU.bones);
@@ -530,11 +617,16 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
                 col[i * 4 + 0] = l.color.x, col[i * 4 + 1] = l.color.y, col[i * 4 + 2] = l.color.z;
                 col[i * 4 + 3] = l.range;
                 const bool shadowed = l.shadow >= 0 && l.shadow < frame.shadowCount;
-                shadow[i * 4 + 0] = shadowed ? static_cast<float>(l.shadow) : -1.0f;
-                shadow[i * 4 + 1] =
-                    shadowed ? frame.settings.shadowNormalOffset * frame.shadows[l.shadow].texelPerMetre : 0;
-                shadow[i * 4 + 2] = 1.0f / static_cast<float>(std::max(1, m_ShadowAtlasW));
-                shadow[i * 4 + 3] = 1.0f / static_cast<float>(std::max(1, m_ShadowAtlasH));
+                const bool point = l.shadow == kPointShadowSlot && frame.pointShadow.light == d.lights[i];
+                shadow[i * 4 + 0] = shadowed ? static_cast<float>(l.shadow)
+                                             : (point ? static_cast<float>(kPointShadowSlot) : -1.0f);
+                const float texelPerMetre = shadowed ? frame.shadows[l.shadow].texelPerMetre
+                                                     : (point ? frame.pointShadow.texelPerMetre : 0.0f);
+                shadow[i * 4 + 1] = frame.settings.shadowNormalOffset * texelPerMetre;
+                shadow[i * 4 + 2] =
+                    1.0f / static_cast<float>(std::max(1, point ? m_PointSide * 3 : m_ShadowAtlasW));
+                shadow[i * 4 + 3] =
+                    1.0f / static_cast<float>(std::max(1, point ? m_PointSide * 2 : m_ShadowAtlasH));
             }
             glUniform1i(u.lightCount, d.lightCount);
             if (d.lightCount > 0) {
@@ -597,6 +689,11 @@ void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& c
     glActiveTexture(GL_TEXTURE0);
     if (frame.shadowCount > 0)
         glUniformMatrix4fv(u.shadowMatrix, frame.shadowCount, GL_FALSE, m_ShadowMatrices);
+    glUniform1i(u.pointAtlas, 3);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, m_PointAtlas);
+    glActiveTexture(GL_TEXTURE0);
+    if (frame.pointShadow.light >= 0) glUniformMatrix4fv(u.pointMatrix, 6, GL_FALSE, m_PointMatrices);
     const RenderSettings& rs = frame.settings;
     glUniform4f(u.tone, rs.exposure, static_cast<float>(rs.toneMapping), rs.whitePoint, 1.0f / Brightness());
     if (frame.directional >= 0) {
@@ -613,6 +710,7 @@ void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& c
 
     DrawMeshes(frame, pass, pass.opaque, false, calls);
     glDepthMask(GL_FALSE);
+    DrawDecals(frame, pass, calls);
     DrawMeshes(frame, pass, pass.transparent, true, calls);
 
     if (!pass.dynamicBatches.empty()) {
@@ -696,7 +794,20 @@ void GlRenderer::DrawOverlay(const FrameData& frame, int width, int height, int&
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawPost(int effects, const RenderSettings& settings) {
+// Marks on surfaces: blended over what the opaque pass drew, pulled towards the camera in depth so
+// they win against the surface under them at every distance and slope.
+void GlRenderer::DrawDecals(const FrameData& frame, const CameraPass& pass, int& calls) {
+    if (pass.decals.empty()) return;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    DrawMeshes(frame, pass, pass.decals, true, calls);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawPost(int effects, const FrameData& frame) {
+    const RenderSettings& settings = frame.settings;
     glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
     glViewport(0, 0, m_TargetW, m_TargetH);
     glDisable(GL_DEPTH_TEST);
@@ -712,6 +823,10 @@ void GlRenderer::DrawPost(int effects, const RenderSettings& settings) {
     glUniform1f(m_PostU.vignette, settings.vignette);
     glUniform1f(m_PostU.grain, settings.filmGrain);
     glUniform1f(m_PostU.time, static_cast<float>(m_FrameCounter % 1000) / 60.0f);
+    glUniform1f(m_PostU.aimBlur, Mathf::Clamp01(frame.post.aimBlur) * settings.aimBlur);
+    const Color& tint = frame.post.damageColor;
+    glUniform4f(m_PostU.damage, tint.r, tint.g, tint.b,
+                Mathf::Clamp01(frame.post.damage) * settings.damageTint);
     glBindVertexArray(m_PostVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -720,9 +835,11 @@ void GlRenderer::DrawPost(int effects, const RenderSettings& settings) {
 int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
     ++m_FrameCounter;
     DrawShadowMaps(frame);
+    DrawPointShadow(frame);
     EnsureTarget(width, height);
     const int quality = std::clamp(Settings::GetInt("quality", static_cast<int>(RenderQuality::High)), 0, 2);
-    const int effects = PostEffectsFor(static_cast<RenderQuality>(quality), frame.settings);
+    const int effects =
+        PostActive(PostEffectsFor(static_cast<RenderQuality>(quality), frame.settings), frame.post);
     glBindFramebuffer(GL_FRAMEBUFFER, effects ? m_SceneFbo : m_Fbo);
     glViewport(0, 0, m_TargetW, m_TargetH);
     glDisable(GL_SCISSOR_TEST);
@@ -731,7 +848,7 @@ int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     int calls = 0;
     for (int i = 0; i < frame.passCount; ++i) DrawPass(frame, frame.passes[i], calls);
-    if (effects) DrawPost(effects, frame.settings);
+    if (effects) DrawPost(effects, frame);
     DrawOverlay(frame, m_TargetW, m_TargetH, calls);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {

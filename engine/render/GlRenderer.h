@@ -54,15 +54,19 @@ private:
     void SetFog(const Program& p, const FrameData& frame);
     void DrawShadowMaps(const FrameData& frame);
     void EnsureShadowAtlas(int width, int height);
+    void DrawPointShadow(const FrameData& frame);
+    void EnsurePointAtlas(int side);
     void UploadBones(const MeshDraw& d, int skinnedLocation, int bonesLocation);
 
-    void DrawPost(int effects, const RenderSettings& settings);
+    void DrawPost(int effects, const FrameData& frame);
+    void DrawDecals(const FrameData& frame, const CameraPass& pass, int& calls);
 
     Program m_Lit, m_Depth, m_Dynamic, m_Lines, m_Overlay, m_Post;
     struct LitUniforms {
         int model, viewProj, normalMatrix, texture, color, emission, tilingOffset, smoothness, flags, ambient,
             cameraPos, lightCount, lightPos, lightDir, lightColor, dirLightDir, dirLightColor, fog, fogColor,
-            skinned, bones, normalMap, alphaCutoff, tone, shadowAtlas, lightShadow, shadowMatrix;
+            skinned, bones, normalMap, alphaCutoff, tone, shadowAtlas, lightShadow, shadowMatrix, pointAtlas,
+            pointMatrix;
     } m_LitU{};
     struct DepthUniforms {
         int model, viewProj, skinned, bones;
@@ -70,6 +74,10 @@ private:
     unsigned m_ShadowFbo = 0, m_ShadowAtlas = 0;
     int m_ShadowAtlasW = 0, m_ShadowAtlasH = 0;
     float m_ShadowMatrices[16 * 4] = {};
+    // The point light's six sides, three by two.
+    unsigned m_PointFbo = 0, m_PointAtlas = 0;
+    int m_PointSide = 0;
+    float m_PointMatrices[16 * 6] = {};
     unsigned m_DynamicVao = 0, m_DynamicVbo = 0;
     unsigned m_LineVao = 0, m_LineVbo = 0;
     unsigned m_OverlayVao = 0, m_OverlayVbo = 0;
@@ -78,7 +86,7 @@ private:
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0;
     unsigned m_SceneFbo = 0, m_SceneTex = 0, m_PostVao = 0;
     struct PostUniforms {
-        int scene, texel, effects, vignette, grain, time;
+        int scene, texel, effects, vignette, grain, time, aimBlur, damage;
     } m_PostU{};
     unsigned m_FrameCounter = 0;
     int m_TargetW = 0, m_TargetH = 0;

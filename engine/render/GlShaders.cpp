@@ -114,6 +114,9 @@ uniform vec4 u_LightColor[8];  // linear colour times intensity, range
 // Shadow map slot (below 0: none), normal offset per metre from the light, atlas texel size (x, y).
 uniform vec4 u_LightShadow[8];
 uniform mat4 u_ShadowMatrix[4];  // world to atlas coordinates and depth
+// The point light's six sides (+x -x +y -y +z -z), three by two in their own map (slot 4).
+uniform highp sampler2DShadow u_PointAtlas;
+uniform mat4 u_PointMatrix[6];
 uniform vec3 u_DirLightDir;
 uniform vec3 u_DirLightColor;
 
@@ -145,6 +148,22 @@ float Shadow(int slot, vec3 n, float dist, vec4 info) {
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
             sum += texture(u_ShadowAtlas, vec3(c.xy + vec2(float(x), float(y)) * info.zw, c.z));
+    return sum / 9.0;
+}
+
+// The side facing the receiver, then the same filter as a spot light's map.
+float PointShadow(vec3 lightPos, vec3 n, float dist, vec4 info) {
+    vec3 p = v_World + n * (info.y * dist);
+    vec3 d = p - lightPos;
+    vec3 a = abs(d);
+    int side = a.x >= a.y && a.x >= a.z ? (d.x > 0.0 ? 0 : 1) : (a.y >= a.z ? (d.y > 0.0 ? 2 : 3) : (d.z > 0.0 ? 4 : 5));
+    vec4 s = u_PointMatrix[side] * vec4(p, 1.0);
+    if (s.w <= 0.0) return 1.0;
+    vec3 c = s.xyz / s.w;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(u_PointAtlas, vec3(c.xy + vec2(float(x), float(y)) * info.zw, c.z));
     return sum / 9.0;
 }
 
@@ -196,7 +215,10 @@ void main() {
             float ndl = max(dot(n, l), 0.0);
             if (ndl <= 0.0) continue;
             int slot = int(u_LightShadow[i].x);
-            if (slot >= 0) a *= Shadow(slot, geometric, len, u_LightShadow[i]);
+            if (slot >= 4)
+                a *= PointShadow(u_LightPos[i].xyz, geometric, len, u_LightShadow[i]);
+            else if (slot >= 0)
+                a *= Shadow(slot, geometric, len, u_LightShadow[i]);
             vec3 c = u_LightColor[i].rgb * a;
             diffuse += c * ndl;
             spec += c * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
@@ -297,8 +319,8 @@ void main() {
 }
 )";
 
-// The finished picture (sRGB) to the screen: edge smoothing, vignette and film grain, each off when
-// its flag bit (1, 2, 4) is clear.
+// The finished picture (sRGB) to the screen: edge smoothing, the aim blur, vignette, the damage tint
+// and film grain, each off when its flag bit (1, 8, 2, 16, 4) is clear.
 const char* const kPostFragment = R"(
 in vec2 v_Uv;
 out vec4 o_Color;
@@ -308,6 +330,8 @@ uniform int u_Effects;
 uniform float u_Vignette;
 uniform float u_Grain;
 uniform float u_Time;
+uniform float u_AimBlur;  // 0..: how strongly the edges blur (the centre stays sharp)
+uniform vec4 u_Damage;    // tint colour, strength
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
@@ -338,8 +362,30 @@ float Hash(vec2 p) {
     return fract((p.x + p.y) * p.x);
 }
 
+// Twelve taps on two rings, the outer turned half a step: a soft, steady blur growing towards the
+// edges (a pattern turned per pixel would shimmer like grain).
+vec3 AimBlur(vec2 uv, vec3 c) {
+    vec2 d = uv - 0.5;
+    float k = smoothstep(0.02, 0.2, dot(d, d)) * u_AimBlur;
+    if (k <= 0.001) return c;
+    vec3 sum = c;
+    for (int i = 0; i < 6; ++i) {
+        float a = float(i) * 1.0472;
+        sum += texture(u_Scene, uv + vec2(cos(a), sin(a)) * (2.5 * k) * u_Texel).rgb;
+        sum += texture(u_Scene, uv + vec2(cos(a + 0.5236), sin(a + 0.5236)) * (5.0 * k) * u_Texel).rgb;
+    }
+    return mix(c, sum / 13.0, min(1.0, k * 1.5));
+}
+
 void main() {
     vec3 c = (u_Effects & 1) != 0 ? SmoothEdges(v_Uv) : texture(u_Scene, v_Uv).rgb;
+    if ((u_Effects & 8) != 0) c = AimBlur(v_Uv, c);
+    if ((u_Effects & 16) != 0) {
+        // Blood red creeping in from the edges, a little over the whole view.
+        vec2 d = v_Uv - 0.5;
+        float edge = 0.3 + 0.7 * smoothstep(0.05, 0.45, dot(d, d) * 2.0);
+        c = mix(c, u_Damage.rgb * (0.35 + 0.65 * Luma(c)) + u_Damage.rgb * 0.25, u_Damage.w * edge * 0.85);
+    }
     if ((u_Effects & 2) != 0) {
         vec2 d = v_Uv - 0.5;
         c *= 1.0 - u_Vignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Math.h"
+#include "engine/render/ProceduralTexturesEffects.h"
 
 namespace eng {
 namespace {
@@ -152,11 +153,13 @@ float ProceduralTextures::Fbm(float u, float v, int cellsU, int cellsV, int octa
 
 bool ProceduralTextures::Known(const std::string& name) {
     return name == "wood" || name == "plaster" || name == "concrete" || name == "metal" || name == "fabric" ||
-           name == "tiles" || name == "particle";
+           name == "tiles" || name == "particle" || ProceduralEffectTextures::Known(name);
 }
 
 bool ProceduralTextures::Generate(const std::string& name, int& width, int& height,
                                   std::vector<std::uint8_t>& rgba) {
+    if (ProceduralEffectTextures::Known(name))
+        return ProceduralEffectTextures::Generate(name, width, height, rgba);
     Shader shader = nullptr;
     if (name == "wood") shader = Wood;
     if (name == "plaster") shader = Plaster;

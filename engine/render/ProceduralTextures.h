@@ -6,7 +6,8 @@
 namespace eng {
 
 // The building's surfaces, made from tileable noise when first asked for: "wood", "plaster",
-// "concrete", "metal", "fabric", "tiles", and "particle" (a soft round spot for billboards).
+// "concrete", "metal", "fabric", "tiles", "particle" (a soft round spot for billboards), and the
+// effect pictures of ProceduralTexturesEffects.h ("smoke", "fire", "bullet_hole", ...).
 class ProceduralTextures {
 public:
     static bool Known(const std::string& name);

@@ -5,6 +5,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/PostEffects.h"
 #include "engine/render/RenderSettings.h"
 
 namespace eng {
@@ -36,6 +37,15 @@ struct ShadowView {
     int light = -1;           // index into FrameData::lights
     Matrix4 viewProj{1};      // world to the light's clip space
     float texelPerMetre = 0;  // a map texel's width one metre from the light, in metres
+};
+
+// One point light's shadow: six square views of a little over 90 degrees (one per axis direction,
+// +x -x +y -y +z -z) in a map of their own, three by two. Its light's `shadow` is kPointShadowSlot.
+constexpr int kPointShadowSlot = kMaxShadowMaps;
+struct PointShadowView {
+    int light = -1;  // index into FrameData::lights; -1: none this frame
+    std::array<Matrix4, 6> viewProj{};
+    float texelPerMetre = 0;
 };
 
 constexpr int kMaxLightsPerDraw = 8;
@@ -79,12 +89,14 @@ struct CameraPass {
     int clearFlags = 0;  // CameraClearFlags
     Color clearColor;
     std::vector<MeshDraw> opaque, transparent;
+    std::vector<MeshDraw> decals;  // marks on opaque surfaces, drawn between the two, grouped by material
     std::vector<DynamicVertex> dynamicVertices;
     std::vector<DynamicBatch> dynamicBatches;  // back to front
     std::vector<LineVertex> lines;
     void Clear() {
         opaque.clear();
         transparent.clear();
+        decals.clear();
         dynamicVertices.clear();
         dynamicBatches.clear();
         lines.clear();
@@ -97,8 +109,10 @@ struct FrameData {
     int directional = -1;  // the brightest directional light, index into lights
     std::array<ShadowView, kMaxShadowMaps> shadows{};
     int shadowCount = 0;
+    PointShadowView pointShadow;
     Color ambient;
     RenderSettings settings;
+    PostState post;  // the game's screen effects this frame
     std::vector<CameraPass> passes;
     int passCount = 0;  // passes in use; the rest keep their capacity
     const DrawList2D* overlay = nullptr;

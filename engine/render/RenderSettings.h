@@ -48,16 +48,36 @@ struct RenderSettings {
     float shadowDepthBias = 2;        // depth offset while drawing the map, in the GPU's depth units
     float shadowSlopeBias = 2;        // that offset times the surface's depth slope
     float shadowNormalOffset = 1.5f;  // receivers are looked up this many map texels off their surface
+    // One point light with `shadows` on (the most important) gets a six-sided map: the level's key lamps.
+    bool pointShadows = true;
+    int pointShadowResolution = 512;  // per side
 
     // Post-processing, each off at 0 / false; the player's "quality" setting may switch them off too.
     bool antiAliasing = true;  // edge smoothing (FXAA-like)
     float vignette = 0.35f;    // how much the corners darken
     float filmGrain = 0.04f;   // grain amplitude, strongest in the dark
+    float aimBlur = 1;         // strength of the edge blur while aiming (0: never)
+    float damageTint = 1;      // strength of the red tint when hurt (0: never)
+
+    // Marks left on surfaces (bullet holes, blood) before the oldest are reused; 0 switches them off.
+    int decalBudget = 64;
 };
 
 // The player's graphics quality ("quality" in the settings store): which post effects run.
 enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
-// Post effect bits for a quality: low none, medium vignette and grain, high also anti-aliasing.
+// Post effect bits for a quality. Low: only the damage tint (it tells the player something); medium:
+// also vignette, grain and the aim blur; high: also anti-aliasing. The aim blur and the tint run
+// only while the game shows them (PostActive).
+enum PostEffect {
+    kPostAntiAliasing = 1,
+    kPostVignette = 2,
+    kPostGrain = 4,
+    kPostAimBlur = 8,
+    kPostDamage = 16
+};
 int PostEffectsFor(RenderQuality q, const RenderSettings& s);
+struct PostState;
+// The bits of `effects` that have something to show this frame.
+int PostActive(int effects, const PostState& state);
 
 }  // namespace eng

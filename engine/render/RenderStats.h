@@ -15,6 +15,7 @@ struct RenderStats {
     int particleSystems = 0;  // systems with live particles
     int particles = 0;        // live particles
     int trails = 0;
+    int decals = 0;  // marks drawn, summed over passes
     int textMeshes = 0;
     int debugLines = 0;
     int overlayQuads = 0;

@@ -8,10 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DecalSystem.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleGeometry.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PointShadowSelection.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/ShadowSelection.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -150,7 +153,7 @@ void RenderSystem::GatherLights() {
         f.color = Vector3(SrgbToLinear(l->color.r), SrgbToLinear(l->color.g), SrgbToLinear(l->color.b)) *
                   std::max(0.0f, l->intensity);
         f.range = l->EffectiveRange();
-        f.castsShadows = l->shadows && l->type == LightType::Spot;
+        f.castsShadows = l->shadows && (l->type == LightType::Spot || l->type == LightType::Point);
         const float half = Mathf::Clamp(l->spotAngle, 0.1f, 179.0f) * 0.5f * Mathf::Deg2Rad;
         f.cosOuter = std::cos(half);
         f.cosInner = std::cos(half * (1 - Mathf::Clamp01(l->spotBlend)));
@@ -272,36 +275,26 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
             (draw.material->blend == BlendMode::Opaque ? pass.opaque : pass.transparent).push_back(draw);
         }
     }
+    Engine* engine = Engine::Current();
+    if (const DecalSystem* decals = engine ? engine->FindSubsystem<DecalSystem>() : nullptr)
+        decals->AppendDraws(
+            pass, [&frustum](Vector3 c, float r) { return frustum.Sphere(c, r); },
+            [this](MeshDraw& d, Vector3 c, float r) { SelectLights(d, c, r); });
+
     // Near to far for the opaque (less shading behind), far to near for what blends.
     std::sort(pass.opaque.begin(), pass.opaque.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
     std::sort(pass.transparent.begin(), pass.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
 
-    // Particles: camera-facing squares.
+    // Particles: billboards or velocity-stretched quads.
+    const ParticleGeometry::View particleView{pass.position, camRight, camUp, forward};
     for (ParticleSystem* ps : m_Particles) {
-        if (ps->Particles().empty() || !LayerVisible(mask, ps->gameObject())) continue;
-        DynamicBatch batch;
-        batch.kind = DynamicBatch::Kind::Particles;
-        batch.texture = ps->texture ? ps->texture.get() : m_ParticleTexture.get();
-        batch.blend = ps->additive ? BlendMode::Additive : BlendMode::Transparent;
-        batch.first = static_cast<std::uint32_t>(pass.dynamicVertices.size());
-        const bool local = !ps->worldSpace;
-        const Matrix4 model = local ? ps->transform().LocalToWorld() : Matrix4(1);
-        batch.depth = glm::dot(ps->transform().Position() - pass.position, forward);
-        static const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (const auto& p : ps->Particles()) {
-            const float t = Mathf::Clamp01(p.age / p.lifetime);
-            const float size = p.size * Mathf::LerpUnclamped(1, ps->endSizeMultiplier, t) * 0.5f;
-            Color c = p.color;
-            if (ps->fadeOut) c.a *= 1 - t;
-            const Vector3 at = local ? Vector3(model * Vector4(p.position, 1)) : p.position;
-            const Vector3 rx = camRight * size, uy = camUp * size;
-            const Vector3 q[4] = {at - rx - uy, at + rx - uy, at + rx + uy, at - rx + uy};
-            PushQuad(pass.dynamicVertices, q, uv, c, c, c, c);
-        }
-        batch.count = static_cast<std::uint32_t>(pass.dynamicVertices.size()) - batch.first;
-        pass.dynamicBatches.push_back(batch);
+        Vector3 centre;
+        float radius = 0;
+        if (!ps->WorldBounds(centre, radius) || !LayerVisible(mask, ps->gameObject())) continue;
+        if (frustum.Sphere(centre, radius))
+            ParticleGeometry::Append(*ps, particleView, m_ParticleTexture.get(), m_Frame, pass);
     }
 
     // Trails: ribbons turned to face the camera.
@@ -393,6 +386,9 @@ void RenderSystem::BuildFrame() {
 
     m_Frame.screenSize = ScreenSize();
     m_Frame.settings = m_Settings;
+    Engine* engine = Engine::Current();
+    const PostEffects* post = engine ? engine->FindSubsystem<PostEffects>() : nullptr;
+    m_Frame.post = post ? post->State() : PostState{};
     m_Frame.overlay = &m_Overlay;
     const float now = Time::Now();
     // A line lives until its time is up and it has been in at least one frame (duration 0: one frame).
@@ -416,6 +412,7 @@ void RenderSystem::BuildFrame() {
     for (size_t i = 0; i < m_SortedCameras.size(); ++i) BuildPass(*m_SortedCameras[i], m_Frame.passes[i]);
     const Vector3 viewer = m_Frame.passCount > 0 ? m_Frame.passes[0].position : Vector3(0);
     SelectShadows(m_Frame, viewer, m_Settings.maxShadowMaps, m_Settings.shadowResolution);
+    SelectPointShadow(m_Frame, viewer, m_Settings.pointShadows, m_Settings.pointShadowResolution);
     Count();
 }
 
@@ -424,8 +421,10 @@ void RenderSystem::Count() {
     s.cameras = m_Frame.passCount;
     for (int i = 0; i < m_Frame.passCount; ++i) {
         const CameraPass& p = m_Frame.passes[i];
-        s.drawCalls += static_cast<int>(p.opaque.size() + p.transparent.size() + p.dynamicBatches.size());
-        for (const auto* list : {&p.opaque, &p.transparent})
+        s.drawCalls += static_cast<int>(p.opaque.size() + p.transparent.size() + p.decals.size() +
+                                        p.dynamicBatches.size());
+        s.decals += static_cast<int>(p.decals.size());
+        for (const auto* list : {&p.opaque, &p.transparent, &p.decals})
             for (const MeshDraw& d : *list)
                 s.triangles += static_cast<int>(d.mesh->subMeshes[d.subMesh].size() / 3);
         for (const DynamicBatch& b : p.dynamicBatches) s.triangles += static_cast<int>(b.count / 3);

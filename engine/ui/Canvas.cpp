@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UiSystem.h"
 
@@ -44,6 +45,17 @@ bool Canvas::IsRootCanvas() const {
     for (const GameObject* p = gameObject().Parent(); p; p = p->Parent())
         if (p->GetComponent<Canvas>()) return false;
     return true;
+}
+
+// A canvas with no size to scale from still draws, at one unit per pixel; the author hears of it.
+void Canvas::OnAfterLoad() {
+    if (scaleMode == CanvasScaleMode::ScaleWithScreenSize &&
+        !(referenceResolution.x > 0 && referenceResolution.y > 0))
+        Log::Warning("{}: eng::Canvas: referenceResolution {}x{} is empty; drawn at one unit per pixel",
+                     gameObject().Path(), referenceResolution.x, referenceResolution.y);
+    else if (scaleMode == CanvasScaleMode::ConstantPixelSize && !(scaleFactor > 1e-4f))
+        Log::Warning("{}: eng::Canvas: scaleFactor {} is not positive; drawn at one unit per pixel",
+                     gameObject().Path(), scaleFactor);
 }
 
 void Canvas::OnEnable() {

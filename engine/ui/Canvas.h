@@ -30,6 +30,7 @@ public:
     // No canvas above it.
     bool IsRootCanvas() const;
 
+    void OnAfterLoad() override;
     void OnEnable() override;
     void OnDisable() override;
 };

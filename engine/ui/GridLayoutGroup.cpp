@@ -20,7 +20,7 @@ void GridLayoutGroup::Describe(TypeBuilder<GridLayoutGroup>& d) {
 ENG_REGISTER_TYPE(GridLayoutGroup, "eng::GridLayoutGroup");
 
 void GridLayoutGroup::Arrange(const Rect& self) {
-    const std::vector<UiRect*> children = LaidOutChildren();
+    const std::vector<UiRect*>& children = LaidOutChildren();
     const int n = static_cast<int>(children.size());
     if (n == 0) return;
     const float innerW = std::max(0.0f, self.width - padding.left - padding.right);

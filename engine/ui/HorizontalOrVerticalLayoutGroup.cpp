@@ -17,7 +17,7 @@ void HorizontalOrVerticalLayoutGroup::Describe(TypeBuilder<HorizontalOrVerticalL
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange(const Rect& self) {
-    const std::vector<UiRect*> children = LaidOutChildren();
+    const std::vector<UiRect*>& children = LaidOutChildren();
     if (children.empty()) return;
     const Vector2 parentSize{self.width, self.height};
     const Vector2 inner{std::max(0.0f, self.width - padding.left - padding.right),
@@ -27,7 +27,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(const Rect& self) {
     const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
     const size_t n = children.size();
 
-    std::vector<Vector2> size(n);
+    std::vector<Vector2>& size = m_Size;
+    size.assign(n, Vector2(0));
     for (size_t i = 0; i < n; ++i) {
         const Vector2 current = CurrentSize(*children[i], parentSize);
         const Vector2 pref = PreferredSize(*children[i], control[0] ? inner.x : current.x, current);
@@ -36,7 +37,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange(const Rect& self) {
 
     // Along the main axis: slots of each child's size, grown by the spare room for children that
     // expand (forced) or are flexible.
-    std::vector<float> slot(n), flex(n);
+    std::vector<float>& slot = m_Slot;
+    std::vector<float>& flex = m_Flex;
+    slot.assign(n, 0.0f);
+    flex.assign(n, 0.0f);
     float used = spacing * static_cast<float>(n - 1), flexSum = 0;
     for (size_t i = 0; i < n; ++i) {
         slot[i] = size[i][main];

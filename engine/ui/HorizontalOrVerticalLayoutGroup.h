@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/ui/LayoutGroup.h"
 
 namespace eng {
@@ -18,6 +20,11 @@ public:
 
 protected:
     virtual bool Vertical() const = 0;
+
+private:
+    // Working space of Arrange, kept for its capacity.
+    std::vector<Vector2> m_Size;
+    std::vector<float> m_Slot, m_Flex;
 };
 
 }  // namespace eng

@@ -21,8 +21,9 @@ void LayoutGroup::Describe(TypeBuilder<LayoutGroup>& d) {
     d.Field("childAlignment", &LayoutGroup::childAlignment);
 }
 
-std::vector<UiRect*> LayoutGroup::LaidOutChildren() const {
-    std::vector<UiRect*> out;
+const std::vector<UiRect*>& LayoutGroup::LaidOutChildren() const {
+    std::vector<UiRect*>& out = m_LaidOut;
+    out.clear();
     for (const auto& ch : gameObject().Children()) {
         if (ch->IsDestroyed() || !ch->ActiveSelf()) continue;
         UiRect* r = ch->GetComponent<UiRect>();
@@ -48,8 +49,9 @@ Vector2 LayoutGroup::PreferredSize(const UiRect& child, float availableWidth, Ve
     const GameObject& o = child.gameObject();
     Vector2 size = fallback;
     bool fromGraphic[2] = {false, false};
-    for (const Graphic* g : o.GetComponents<Graphic>()) {
-        if (!g->Enabled()) continue;
+    for (const auto& c : o.Components()) {
+        const auto* g = dynamic_cast<const Graphic*>(c.get());
+        if (!g || !g->Enabled()) continue;
         const Vector2 want = g->PreferredSize(availableWidth);
         for (int i = 0; i < 2; ++i)
             if (want[i] >= 0 && !fromGraphic[i]) {

@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
@@ -99,7 +100,8 @@ void UiSystem::Refresh() {
     m_Shown.clear();
     const Vector2 screen = ScreenSize();
     SortedCanvases(m_Visiting);
-    for (Canvas* c : m_Visiting) Visit(c->gameObject(), c->RootGeometry(screen), CanvasGroup::State{}, true);
+    for (Canvas* c : m_Visiting)
+        Visit(c->gameObject(), c->RootGeometry(screen), CanvasGroup::State{}, Clip{}, true);
     for (auto& r : m_Held) {
         Joystick* j = r.get();
         if (j && j->IsHeld() && std::find(m_Shown.begin(), m_Shown.end(), j) == m_Shown.end()) j->Recenter();
@@ -115,24 +117,26 @@ void UiSystem::TrackHeld(Joystick& j) {
     m_Held.emplace_back(&j);
 }
 
-void UiSystem::Visit(GameObject& o, const UiGeometry& parent, CanvasGroup::State group, bool root) {
+void UiSystem::Visit(GameObject& o, const UiGeometry& parent, CanvasGroup::State group, Clip clip,
+                     bool root) {
     if (o.IsDestroyed() || !o.ActiveSelf()) return;
     if (!root)
         if (const Canvas* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
     const UiGeometry g =
         root ? parent : UiRect::ChildGeometry(parent, o.GetComponent<UiRect>(), o.transform());
     group = CanvasGroup::Apply(o, group);
+    clip.rect = RectMask2D::Apply(o, g, clip.rect, clip.clipped);
     for (const auto& c : o.Components()) {
         if (c->IsDestroyed() || !c->Enabled()) continue;
         if (auto* layout = dynamic_cast<LayoutGroup*>(c.get())) layout->Arrange(g.local);
         if (auto* slider = dynamic_cast<Slider*>(c.get())) slider->UpdateVisuals();
         if (auto* s = dynamic_cast<Selectable*>(c.get())) s->RefreshState(group.interactable);
         if (auto* graphic = dynamic_cast<Graphic*>(c.get()))
-            m_Items.push_back({Ref<Graphic>(graphic), g, group});
+            m_Items.push_back({Ref<Graphic>(graphic), g, group, clip.clipped, clip.rect});
         if (auto* stick = dynamic_cast<const Joystick*>(c.get())) m_Shown.push_back(stick);
     }
     // Children may be added by callbacks later in the frame; walk by index.
-    for (size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], g, group, false);
+    for (size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], g, group, clip, false);
 }
 
 GameObject* UiSystem::Catches(const Item& it, Vector2 screen) {
@@ -140,6 +144,7 @@ GameObject* UiSystem::Catches(const Item& it, Vector2 screen) {
     if (!g || g->IsDestroyed() || !g->raycastTarget || !it.group.blocksRaycasts || !g->Enabled())
         return nullptr;
     if (!g->gameObject().ActiveInHierarchy() || !it.geometry.Contains(screen)) return nullptr;
+    if (it.clipped && !it.clip.Contains(screen)) return nullptr;
     return &g->gameObject();
 }
 
@@ -193,7 +198,9 @@ void UiSystem::Render() {
     for (const Item& it : m_Items) {
         const Graphic* g = it.graphic.get();
         if (!g || g->IsDestroyed() || !g->Enabled() || it.group.alpha <= 0) continue;
+        if (it.clipped) m_Drawn.PushClip(it.clip);
         g->Populate(m_Drawn, it.geometry, it.group.alpha);
+        if (it.clipped) m_Drawn.PopClip();
     }
     for (const DrawQuad2D& q : m_Immediate.Quads()) m_Drawn.Add(q);
     m_Immediate.Clear();

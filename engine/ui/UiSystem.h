@@ -65,12 +65,19 @@ public:
         Ref<Graphic> graphic;
         UiGeometry geometry;
         CanvasGroup::State group;
+        bool clipped = false;  // by a mask above: drawn and hit only inside `clip`
+        Rect clip;
     };
     const std::vector<Item>& Items() const { return m_Items; }
 
 private:
     void FrameStart();
-    void Visit(GameObject& o, const UiGeometry& parent, CanvasGroup::State group, bool root);
+    // The clip of the masks above (screen pixels), when `clipped`.
+    struct Clip {
+        bool clipped = false;
+        Rect rect;
+    };
+    void Visit(GameObject& o, const UiGeometry& parent, CanvasGroup::State group, Clip clip, bool root);
     // The item's object when it catches a pointer at that point, else null.
     static GameObject* Catches(const Item& it, Vector2 screen);
 

@@ -17,6 +17,7 @@
 #include "game/equipment/EquipmentAnimation.h"
 #include "game/equipment/EquipmentItem.h"
 #include "game/equipment/EquipmentManager.h"
+#include "game/equipment/EquipmentPhysicsHandler.h"
 #include "game/equipment/FPItemDatabase.h"
 #include "game/items/Inventory.h"
 #include "game/items/SaveableItem.h"
@@ -31,6 +32,11 @@ namespace {
 constexpr float kMaxUseEndWindow = 0.3f;
 // Room reserved up front so queueing in a steady frame allocates nothing.
 constexpr size_t kQueueReserve = 16;
+
+void SetLayerRecursively(eng::GameObject& object, int layer) {
+    object.SetLayer(layer);
+    for (const auto& child : object.Children()) SetLayerRecursively(*child, layer);
+}
 }  // namespace
 
 void BaseSettings::Describe(eng::TypeBuilder<BaseSettings>& d) {
@@ -54,6 +60,8 @@ void EquipmentHandler::Describe(eng::TypeBuilder<EquipmentHandler>& d) {
     d.Field("LastChangeItemTime", &EquipmentHandler::LastChangeItemTime);
     d.Field("m_BaseSettings", &EquipmentHandler::m_BaseSettings);
     d.Field("m_EquipmentSettings", &EquipmentHandler::m_EquipmentSettings);
+    d.Field("m_HandSocket", &EquipmentHandler::m_HandSocket);
+    d.Field("m_ViewLayer", &EquipmentHandler::m_ViewLayer);
     d.Property<bool>(
         "UsingItem", [](const EquipmentHandler& h) { return h.UsingItem.Active(); },
         [](EquipmentHandler&, bool) {});
@@ -64,6 +72,14 @@ void EquipmentHandler::Describe(eng::TypeBuilder<EquipmentHandler>& d) {
             return item ? item->gameObject().Name() : std::string();
         },
         [](EquipmentHandler&, std::string) {});
+    // Where the held item hangs, to see that it sits in the hand.
+    d.Property<std::string>(
+        "CurrentItemPath",
+        [](const EquipmentHandler& h) {
+            const EquipmentItem* item = h.CurrentItem();
+            return item ? item->gameObject().Path() : std::string();
+        },
+        [](EquipmentHandler&, std::string) {});
 }
 
 EquipmentHandler::EquipmentHandler(const EquipmentHandler& other)
@@ -71,7 +87,9 @@ EquipmentHandler::EquipmentHandler(const EquipmentHandler& other)
       UsingItem(other.UsingItem),
       LastChangeItemTime(other.LastChangeItemTime),
       m_BaseSettings(other.m_BaseSettings),
-      m_EquipmentSettings(other.m_EquipmentSettings) {}
+      m_EquipmentSettings(other.m_EquipmentSettings),
+      m_HandSocket(other.m_HandSocket),
+      m_ViewLayer(other.m_ViewLayer) {}
 
 EquipmentHandler::~EquipmentHandler() = default;
 
@@ -79,6 +97,16 @@ Tavrin::EquipmentManager* EquipmentHandler::EquipmentManager() {
     if (!m_EquipmentManager.get())
         m_EquipmentManager.Reset(gameObject().GetComponentInParent<Tavrin::EquipmentManager>(true));
     return m_EquipmentManager.get();
+}
+
+EquipmentPhysicsHandler* EquipmentHandler::PhysicsHandler() const {
+    return gameObject().GetComponent<EquipmentPhysicsHandler>();
+}
+
+eng::GameObject& EquipmentHandler::ItemParent() {
+    eng::GameObject* arm = m_BaseSettings.RightArm.get();
+    eng::GameObject* socket = arm && !m_HandSocket.empty() ? arm->FindDeepChild(m_HandSocket) : nullptr;
+    return socket ? *socket : gameObject();
 }
 
 eng::Transform& EquipmentHandler::ItemTransform() {
@@ -96,6 +124,7 @@ void EquipmentHandler::OnCreate() {
     if (!m_BaseSettings.RightArm.get() || !m_BaseSettings.LeftArm.get())
         eng::Log::Warning("{} is missing the arm model references, assign them in the inspector",
                           gameObject().Name());
+    if (m_ViewLayer >= 0) SetLayerRecursively(gameObject(), m_ViewLayer);
     m_QueuedSounds.reserve(kQueueReserve);
     m_QueuedCamForces.reserve(kQueueReserve);
     if (Tavrin::Player* player = Player())
@@ -149,8 +178,9 @@ void EquipmentHandler::InstantiateItem(const std::string& itemName) {
                           entry.Name());
         return;
     }
-    eng::GameObject* copy = eng::Instantiate(*original, &gameObject(), false);
+    eng::GameObject* copy = eng::Instantiate(*original, &ItemParent(), false);
     if (!copy) return;
+    if (m_ViewLayer >= 0) SetLayerRecursively(*copy, m_ViewLayer);
     copy->SetName(original->Name());  // one held item at a time: scripts find it by its own name
     EquipmentItem* item = copy->GetComponent<EquipmentItem>();
     m_CurrentItem.Reset(item);

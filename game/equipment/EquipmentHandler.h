@@ -26,6 +26,7 @@ namespace Tavrin {
 
 class EquipmentItem;
 class EquipmentManager;
+class EquipmentPhysicsHandler;
 class Inventory;
 class SaveableItem;
 class SoundPlayer;
@@ -83,6 +84,9 @@ public:
     eng::GameObject* ItemModelTransform() const { return m_BaseSettings.Item.get(); }
     EquipmentSettings EquipSettings() const { return m_EquipmentSettings; }
     Tavrin::EquipmentManager* EquipmentManager();
+    EquipmentPhysicsHandler* PhysicsHandler() const;
+    // Where the held item's object hangs: the right hand's socket of the arms, else the rig itself.
+    eng::GameObject& ItemParent();
     eng::Transform& ItemTransform();
     int QueuedSoundCount() const { return static_cast<int>(m_QueuedSounds.size()); }
     int QueuedCamForceCount() const { return static_cast<int>(m_QueuedCamForces.size()); }
@@ -97,6 +101,10 @@ public:
     float LastChangeItemTime = 0;
     BaseSettings m_BaseSettings;
     EquipmentSettings m_EquipmentSettings;
+    // Name of the node under the right arm that the held item's origin goes to.
+    std::string m_HandSocket = "Socket_R";
+    // Layer of the rig and the held item, which only the view camera draws; -1 keeps the layers.
+    int m_ViewLayer = -1;
 
 protected:
     virtual void InstantiateItem(const std::string& itemName);

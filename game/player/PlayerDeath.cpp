@@ -11,10 +11,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/Player.h"
-#include "game/player/PlayerSpawnPoints.h"
 
 #include "game/ads/JAllCalls.h"
 #include "game/flow/GameManager.h"
@@ -170,18 +168,13 @@ void PlayerDeath::RespawnInPlace() {
 }
 
 void PlayerDeath::PlacePlayer() {
+    // Placing the player is the day logic's job; without a game manager the player gets up where it fell.
     if (GameManager* manager = GameManager::Instance()) {
         manager->SetPlayerPosition();
         return;
     }
-    // Without a game manager the player is placed as it would place it, without the day logic.
-    Tavrin::Player* player = Player();
-    PlayerSpawnPoints* spawnPoints = eng::FindFirst<PlayerSpawnPoints>();
-    if (!player || !spawnPoints) return;
-    eng::Transform& root = player->transform();
-    const eng::Vector3 position = spawnPoints->GetRandomSpawnPoint();
-    if (position != eng::Vector3(0)) root.SetPosition(position);
-    root.SetRotation(spawnPoints->GetRandomRotation());
+    eng::Log::Warning("{}: PlayerDeath: no game manager in the level; the player respawns where it fell",
+                      gameObject().Path());
 }
 
 void PlayerDeath::ResetHeadPose() {

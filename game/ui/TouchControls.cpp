@@ -24,7 +24,8 @@ void TouchControls::Apply() {
     if (!m_CanvasGroup) m_CanvasGroup.Reset(gameObject().GetComponent<eng::CanvasGroup>());
     eng::CanvasGroup* group = m_CanvasGroup.get();
     if (!group) return;
-    const bool show = eng::Screen::TouchControls();
+    // A gamepad in hand plays without them.
+    const bool show = eng::Screen::TouchControls() && eng::Screen::GamepadCount() == 0;
     if (m_Shown == static_cast<int>(show)) return;
     m_Shown = show;
     group->alpha = show ? 1.0f : 0.0f;

@@ -13,10 +13,12 @@ struct ProgramRun {
     int exitCode = -1;
 };
 
-// Runs the built program with `args` (a shell command line tail) and waits for it.
-inline ProgramRun RunGameProgram(const std::string& args) {
+// Runs the built program with `args` (a shell command line tail) and waits for it; in `dir` when given
+// (a path the test made, without quotes in it).
+inline ProgramRun RunGameProgram(const std::string& args, const std::string& dir = "") {
     ProgramRun run;
-    const std::string cmd = std::string(GLOAMWICK_BUILD_DIR) + "/gloamwick " + args + " 2>&1";
+    const std::string cmd = (dir.empty() ? "" : "cd '" + dir + "' && ") + std::string(GLOAMWICK_BUILD_DIR) +
+                            "/gloamwick " + args + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) {
         run.output = "could not start: " + cmd;

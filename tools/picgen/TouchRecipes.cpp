@@ -72,6 +72,17 @@ void LookPad(Picture& pic) {
     pic.Fill(corners, WithAlpha(Style::kBone, 0.5f));
 }
 
+// Six cells round a hub: the item wheel.
+void Wheel(Picture& pic) {
+    ButtonBase(pic);
+    const V c = pic.Centre();
+    Shape cells = Shape::Ring(c, 18, 5);
+    for (int i = 0; i < 6; ++i)
+        cells = cells | Shape::Circle(OnCircle(c, 42, 90.0f + 60.0f * static_cast<float>(i)), 11);
+    pic.Fill(cells.Grown(3), WithAlpha(Style::kInk, 0.85f));
+    pic.Fill(cells, WithAlpha(Style::kBone, 0.9f));
+}
+
 }  // namespace
 
 std::vector<Recipe> TouchRecipes() {
@@ -92,6 +103,8 @@ std::vector<Recipe> TouchRecipes() {
         Button("swap", "Swap weapon: two opposed arrows", Swap),
         Button("drop", "Drop the held item: an arrow into a tray", Drop),
         Button("fire_mode", "Change fire mode: three rounds", FireMode),
+        {"touch/wheel", "Item wheel (hold and slide): six cells round a hub", 160, 160, std::nullopt,
+         [](Picture& pic, Rng&) { Wheel(pic); }},
         {"touch/button_base", "Empty base of a touch button", 160, 160, std::nullopt,
          [](Picture& pic, Rng&) { ButtonBase(pic); }},
         {"touch/joystick_base", "Movement joystick: the ring the knob moves in", 256, 256, std::nullopt,

@@ -222,6 +222,7 @@ void SdlInputDevices::Controller(const SDL_Event& e) {
                 break;
             }
             m_Pads[id] = pad;
+            Screen::SetGamepadCount(static_cast<int>(m_Pads.size()));
             const char* name = SDL_GameControllerName(pad);
             Log::Info("input: gamepad connected: {}", name ? name : "unnamed");
             break;
@@ -232,6 +233,7 @@ void SdlInputDevices::Controller(const SDL_Event& e) {
                 SDL_GameControllerClose(it->second);
                 m_Pads.erase(it);
             }
+            Screen::SetGamepadCount(static_cast<int>(m_Pads.size()));
             if (m_Pads.empty()) {  // nothing stays pushed on a pad that is gone
                 for (int a = 0; a < kGamepadAxisCount; ++a)
                     in.GamepadAxisValue(static_cast<GamepadAxis>(a), 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
@@ -17,7 +18,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/Screen.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
+#include "game/world/GhostController.h"
 #include "support/CountingAllocator.h"
 
 namespace Tavrin {
@@ -32,6 +35,7 @@ struct Activity {
     float lookPerFrame = 0;             // mouse pixels to the right each frame
     const char* expect = nullptr;       // a console expect line that holds afterwards
     float minPath = 0;                  // metres the feet travel over the counted frames
+    bool ghostChases = false;           // the level's ghost runs at the player all along
 };
 
 void PrintTo(const Activity& a, std::ostream* os) {
@@ -45,6 +49,9 @@ const Activity kActivities[] = {
      "expect /Player/ViewRoot/CameraRig/Camera.RaycastDetect.LastArmedItemName \"DoorKey\""},
     // Walking in a tight circle in the middle of the west hall: controller sweeps against the floor.
     {"walking in a circle", "TestRoom", eng::Vector3(-6, 0, 0), 1, 12, nullptr, 10},
+    // The level: the ghost chases the player, who waits behind the shut office door.
+    {"the level with the ghost chasing", "InGame_Gloamwick2", eng::Vector3(14.0f, 0, 3.2f), 0, 0, nullptr, 0,
+     true},
     // The engine's sandbox: an interface canvas with texts and images, no player.
     {"the sandbox as it stands", "Sandbox", std::nullopt},
 };
@@ -112,6 +119,12 @@ TEST_P(SteadyFrameAllocationTest, MakesNoHeapAllocations) {
     ASSERT_EQ(eng::GameObject::Find("Player"), player) << activity.name << ": the scene changed";
     EXPECT_GE(path, activity.minPath) << activity.name;
     if (activity.expect) EXPECT_TRUE(console.Execute(activity.expect)) << activity.name;
+    if (activity.ghostChases) {
+        auto* ghost = eng::FindFirst<GhostController>();
+        ASSERT_NE(ghost, nullptr);
+        ASSERT_NE(ghost->Animator(), nullptr);
+        EXPECT_EQ(ghost->Animator()->GetCurrentStateName(0), "run") << activity.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SteadyFrameAllocationTest, ::testing::ValuesIn(kActivities),

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/Player.h"
+#include "game/items/Inventory.h"
 #include "game/player/FirstPersonCamera.h"
 #include "game/player/HealthEventData.h"
 #include "game/ui/ScreenFader.h"
@@ -169,6 +171,38 @@ TEST_F(InterfaceWindowTest, DamageArrowPointsToTheSideOfTheHit) {
         }
         Frames(1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Tab opens the inventory over the dark view: the cells of held items show their pictures, the
+// empty cells only their frames.
+TEST_F(InterfaceWindowTest, InventoryOpenedWithTabShowsTheHeldItemsIcons) {
+    Tavrin::Inventory* inventory = player->Inventory();
+    ASSERT_EQ(inventory->AddItem("Pistol", 1, Tavrin::ItemContainerFlags::Hotbar), 1);
+    ASSERT_EQ(inventory->AddItem("Medkit", 1, Tavrin::ItemContainerFlags::Storage), 1);
+    eng::Input::Feed().PressButton("Inventory");
+    Frames(3);
+    const Shot s = Take("gloamwick-hud-inventory.png");
+    // Distinct colours inside a cell's picture area, a rough measure of a drawn icon.
+    auto busy = [&](const std::string& path) {
+        const eng::Rect r = ScreenRectOf(path);
+        int n = 0;
+        for (int y = static_cast<int>(r.y) + 4; y < static_cast<int>(r.y + r.height) - 4; ++y)
+            for (int x = static_cast<int>(r.x) + 4; x < static_cast<int>(r.x + r.width) - 4; ++x) {
+                if (y < 0 || y >= s.h || x < 0 || x >= s.w) continue;
+                const std::uint8_t* p = s.At(x, y);
+                if (std::abs(p[0] - p[1]) > 40 || std::abs(p[1] - p[2]) > 40 || p[0] > 200) ++n;
+            }
+        return n;
+    };
+    const int pistol = busy("Inventory/Panel/Holster/Slots/Cell 0/Icon");
+    const int medkit = busy("Inventory/Panel/Backpack/Slots/Cell 0/Icon");
+    const int empty = busy("Inventory/Panel/Holster/Slots/Cell 3/Icon");
+    EXPECT_GT(pistol, empty + 200) << "the pistol's picture is in its cell";
+    EXPECT_GT(medkit, empty + 200) << "the medkit's red cross is in its cell";
 }
 
 }  // namespace

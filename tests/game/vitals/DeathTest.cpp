@@ -35,7 +35,8 @@ constexpr float kFrame = 1.0f / 50.0f;
 
 // A player whose death lists name its arms, its input, its body collider and one missing entry;
 // three spawn points one metre above a floor.
-std::string DeathScene(const std::string& extraObjectsToDisable = "", bool restart = false) {
+std::string DeathScene(const std::string& extraObjectsToDisable = "", bool restart = false,
+                       bool manager = true) {
     return R"({"name": "DeathRoom", "objects": [
   { "name": "Floor", "position": [0, -0.5, 0],
     "components": [ { "type": "eng::BoxCollider", "size": [100, 1, 100] } ] },
@@ -63,6 +64,11 @@ std::string DeathScene(const std::string& extraObjectsToDisable = "", bool resta
       { "name": "Head", "position": [0, 1.7, 0.1],
         "components": [ { "type": "eng::SphereCollider", "radius": 0.15, "isTrigger": true },
                         { "type": "eng::RigidBody", "isKinematic": true } ] } ] },
+  )" +
+           std::string(
+               manager ? R"({ "name": "GameManager", "components": [ { "type": "Tavrin::GameManager" } ] },)"
+                       : "") +
+           R"(
   { "name": "SpawnPoints", "position": [10, 1, 10],
     "components": [ { "type": "Tavrin::PlayerSpawnPoints", "m_GroundLayerMask": 1 } ],
     "children": [ { "name": "West", "position": [-2, 0, 0] }, { "name": "East", "position": [2, 0, 0] },
@@ -273,7 +279,7 @@ public:
 };
 
 TEST_F(DeathTest, TheRespawnAsksForTheLevelFailAdvertAndLeavesPlacingToTheGameManager) {
-    Load(DeathScene());
+    Load(DeathScene("", false, false));
     auto& services = eng::CreateObject("Services");
     auto& manager = services.AddComponent<RecordingGameManager>();
     auto& ads = services.AddComponent<RecordingAds>();
@@ -288,14 +294,16 @@ TEST_F(DeathTest, TheRespawnAsksForTheLevelFailAdvertAndLeavesPlacingToTheGameMa
         << "the manager places the player, not the death";
     EXPECT_EQ(ads.shown, (std::vector<std::string>{"levelFail 0.5 0.5"}));
 
-    // Without them the player is placed at a spawn point and no advert is asked for.
+    // Without them nobody places the player, who gets up where it fell, and no advert is asked for.
     eng::Destroy(services);
     Frames(1);
     EXPECT_EQ(JAdController::instance.get(), nullptr);
+    eng::LogCapture log;
     Kill();
     Seconds(5.1f);
     EXPECT_EQ(respawns, 2);
-    EXPECT_NE(root->transform().Position(), eng::Vector3(3, 0, 4));
+    EXPECT_LT(glm::length(root->transform().Position() - eng::Vector3(3, 0, 4)), 0.05f);
+    EXPECT_TRUE(log.Contains("no game manager in the level; the player respawns where it fell"));
 }
 
 TEST_F(DeathTest, AnEntityDiesOnceAndIsRemovedAfterItsTimer) {
