@@ -7,6 +7,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/ads/JNotification.h"
 #include "game/flow/MainPanelManager.h"
 
 namespace Tavrin {
@@ -89,8 +90,12 @@ void DailyReward::ClaimedNow() {
         eng::Log::Info("daily reward: {} coins, {} in all", m_PendingCoins, Coins());
         m_PendingCoins = 0;
     }
-    // The next reward's notification needs the phone's notification service (none on desktop).
-    eng::Settings::SetInt("IsNotificationSet", 0);
+    if (JNotification* notes = JNotification::instance.get()) {
+        eng::Settings::SetInt("IsNotificationSet", 0);
+        notes->SetEngagementNotification();
+        notes->SetNotification(24, 0, 0, "Today Reward", "Today Reward is available Tap to play and claim",
+                               "game_reward");
+    }
     if (MainPanelManager* menu = MainPanelManager::instance.get()) menu->UpdateCoins();
     ClosePanel();
 }

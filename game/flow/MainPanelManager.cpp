@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/net/LinkOpener.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -167,7 +168,7 @@ void MainPanelManager::OnContinue() {
 }
 
 void MainPanelManager::OnMoreGames() {
-    eng::Log::Info("open {}", moreGamesUrl);
+    eng::LinkOpener::Open(moreGamesUrl);
 }
 
 void MainPanelManager::ExitGame() {
@@ -180,7 +181,8 @@ void MainPanelManager::ShowStartAds() {
 
 void MainPanelManager::ShowStartAdsWIthDelay() {
     eng::Log::Info("Start ads");
-    JAllCalls::ShowAdAt(eJAdsPage::menu, 0, 0);
+    JAllCalls::LoadDefaultRateDesign();
+    JAllCalls::ShowAdvanceAd();
 }
 
 void MainPanelManager::UpdateCoins() {
