@@ -1,8 +1,9 @@
 // Loading the level to its first playable frame, blocking against in the background. The blocking
-// load (the peer) does everything in one frame; the background load reads and parses on a worker and
-// builds a few roots per frame, so the game thread keeps drawing (the loading screen's bar). The
-// report gives the time to the first playable frame for both, and for the background load the frames
-// it took and the longest game-thread frame of the load. Goal: no background-load frame over 50 ms.
+// load (the peer) does everything in one frame; the background load reads and parses the scene and
+// its templates on a worker and builds a few objects per frame (a root, or one child of a root), so
+// the game thread keeps drawing (the loading screen's bar). The report gives the time to the first
+// playable frame for both, and for the background load the frames it took and the longest
+// game-thread frame of the load. Goal: no background-load frame over 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <deque>
 #include <set>
 
@@ -82,6 +83,9 @@ public:
             ctx.field = "children";
             if (!j["children"].is_array()) {
                 ctx.Error("expected an array");
+            } else if (depth == 0 && m_Deferred) {
+                // A scene root's children are built one per step, in order.
+                for (const auto& cj : j["children"]) m_Deferred->push_back({&cj, &ctx, path, obj.get()});
             } else {
                 for (const auto& cj : j["children"]) {
                     auto child = Object(cj, ctx, path, depth + 1);
@@ -289,16 +293,29 @@ public:
     std::deque<LoadContext> m_Contexts;
     // Template documents read ahead by a background load, by path.
     const SceneBuild::Templates* m_Prefetched = nullptr;
+    // Children of scene roots still to build (a stepped build); null builds them at once.
+    struct Pending {
+        const json* j;
+        LoadContext* ctx;
+        std::string parentPath;
+        GameObject* parent;
+    };
+    std::deque<Pending>* m_Deferred = nullptr;
 };
 
 }  // namespace
 
 struct SceneBuild::Impl {
-    Impl(json d, std::string file, Templates t)
-        : doc(std::move(d)), templates(std::move(t)), b(std::move(file)) {
+    Impl(json d, const json* borrowed, std::string file, Templates t)
+        : owned(std::move(d)),
+          doc(borrowed ? *borrowed : owned),
+          templates(std::move(t)),
+          b(std::move(file)) {
         b.m_Prefetched = &templates;
+        b.m_Deferred = &pending;
     }
-    json doc;
+    json owned;
+    const json& doc;
     Templates templates;
     Builder b;
     SceneLoader::Result r;
@@ -308,6 +325,8 @@ struct SceneBuild::Impl {
     // Objects per root entry, for the progress.
     mutable std::vector<size_t> weights;
     mutable size_t totalWeight = 0;
+    std::deque<Builder::Pending> pending;
+    size_t doneWeight = 0;
 };
 
 namespace {
@@ -339,7 +358,16 @@ SceneBuild::Templates SceneBuild::ReadTemplates(const json& doc) {
 }
 
 SceneBuild::SceneBuild(json doc, std::string file, Templates templates)
-    : m(std::make_unique<Impl>(std::move(doc), std::move(file), std::move(templates))) {
+    : m(std::make_unique<Impl>(std::move(doc), nullptr, std::move(file), std::move(templates))) {
+    Begin();
+}
+
+SceneBuild::SceneBuild(const json* doc, std::string file)
+    : m(std::make_unique<Impl>(json(), doc, std::move(file), Templates{})) {
+    Begin();
+}
+
+void SceneBuild::Begin() {
     const json& d = m->doc;
     LoadContext& ctx = m->b.Root();
     if (!d.is_object()) {
@@ -393,7 +421,9 @@ size_t Weight(const json& j, const SceneBuild::Templates& templates, int depth) 
     size_t n = 1;
     if (auto it = j.find("template"); it != j.end() && it->is_string())
         if (auto t = templates.find(it->get<std::string>()); t != templates.end())
-            n += Weight(t->second.contains("object") ? t->second["object"] : t->second, templates, depth + 1) - 1;
+            n +=
+                Weight(t->second.contains("object") ? t->second["object"] : t->second, templates, depth + 1) -
+                1;
     if (auto it = j.find("children"); it != j.end() && it->is_array())
         for (const auto& c : *it) n += Weight(c, templates, depth + 1);
     return n;
@@ -406,21 +436,33 @@ float SceneBuild::Fraction() const {
         for (size_t w : m->weights) m->totalWeight += w;
     }
     if (m->totalWeight == 0) return 1;
-    size_t done = 0;
-    for (size_t i = 0; i < m->next; ++i) done += m->weights[i];
-    return static_cast<float>(done) / static_cast<float>(m->totalWeight);
+    return std::min(1.f, static_cast<float>(m->doneWeight) / static_cast<float>(m->totalWeight));
 }
 
 bool SceneBuild::Step(std::chrono::steady_clock::duration budget) {
     const auto until = std::chrono::steady_clock::now() + budget;
     LoadContext& ctx = m->b.Root();
-    // At least one root per step, so a load always moves on.
-    while (m->next < Total()) {
-        auto o = m->b.Object((*m->objects)[m->next++], ctx, "", 0);
-        if (o) m->r.roots.push_back(std::move(o));
+    Fraction();  // the weights, before anything is built
+    // At least one piece per step, so a load always moves on.
+    while (!m->pending.empty() || m->next < Total()) {
+        if (!m->pending.empty()) {
+            Builder::Pending p = m->pending.front();
+            m->pending.pop_front();
+            auto child = m->b.Object(*p.j, *p.ctx, p.parentPath, 1);
+            if (child) p.parent->AdoptChild(std::move(child));
+            m->doneWeight += Weight(*p.j, m->templates, 0);
+        } else {
+            const json& j = (*m->objects)[m->next++];
+            auto o = m->b.Object(j, ctx, "", 0);
+            if (o) m->r.roots.push_back(std::move(o));
+            size_t own = Weight(j, m->templates, 0);
+            if (auto it = j.find("children"); it != j.end() && it->is_array())
+                for (const auto& c : *it) own -= std::min(own, Weight(c, m->templates, 0));
+            m->doneWeight += own;
+        }
         if (std::chrono::steady_clock::now() >= until) break;
     }
-    return m->next >= Total();
+    return m->pending.empty() && m->next >= Total();
 }
 
 SceneLoader::Result SceneBuild::Finish() {
@@ -436,7 +478,7 @@ SceneLoader::Result SceneBuild::Finish() {
 }
 
 SceneLoader::Result SceneLoader::BuildScene(const json& doc, const std::string& file) {
-    return SceneBuild(doc, file).Finish();
+    return SceneBuild(&doc, file).Finish();
 }
 
 SceneLoader::Result SceneLoader::BuildTemplate(const json& doc, const std::string& file) {

@@ -42,6 +42,8 @@ public:
     static Templates ReadTemplates(const nlohmann::json& doc);
 
     SceneBuild(nlohmann::json doc, std::string file, Templates templates = {});
+    // Builds from a document the caller keeps alive until Finish.
+    SceneBuild(const nlohmann::json* doc, std::string file);
     ~SceneBuild();
     SceneBuild(const SceneBuild&) = delete;
     SceneBuild& operator=(const SceneBuild&) = delete;
@@ -55,6 +57,7 @@ public:
     SceneLoader::Result Finish();
 
 private:
+    void Begin();
     struct Impl;
     std::unique_ptr<Impl> m;
 };

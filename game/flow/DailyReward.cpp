@@ -1,11 +1,13 @@
 #include "game/flow/DailyReward.h"
 
+#include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/ads/JNotification.h"
 #include "game/flow/MainPanelManager.h"
 
 namespace Tavrin {
@@ -44,7 +46,10 @@ void DailyReward::GainSomethingByTime() {
     isLoadedPanel = true;
     isGain = true;
     PrepareButtons();
-    if (eng::GameObject* p = panel.get()) p->SetActive(true);
+    if (eng::GameObject* p = panel.get()) {
+        p->SetActive(true);
+        eng::Tween::Scale(*p, eng::Vector3(1), kPanelTween).SetDelay(kPanelDelay).SetEase(eng::Ease::InCirc);
+    }
 }
 
 void DailyReward::PrepareButtons() {
@@ -85,8 +90,12 @@ void DailyReward::ClaimedNow() {
         eng::Log::Info("daily reward: {} coins, {} in all", m_PendingCoins, Coins());
         m_PendingCoins = 0;
     }
-    // The next reward's notification needs the phone's notification service (none on desktop).
-    eng::Settings::SetInt("IsNotificationSet", 0);
+    if (JNotification* notes = JNotification::instance.get()) {
+        eng::Settings::SetInt("IsNotificationSet", 0);
+        notes->SetEngagementNotification();
+        notes->SetNotification(24, 0, 0, "Today Reward", "Today Reward is available Tap to play and claim",
+                               "game_reward");
+    }
     if (MainPanelManager* menu = MainPanelManager::instance.get()) menu->UpdateCoins();
     ClosePanel();
 }
@@ -96,7 +105,16 @@ void DailyReward::AnimateToUP() {
 }
 
 void DailyReward::ClosePanel() {
-    if (eng::GameObject* p = panel.get()) p->SetActive(false);
+    eng::GameObject* p = panel.get();
+    if (!p) return;
+    // Shrunk away, then out of the way of the menu's buttons.
+    eng::Ref<eng::GameObject> shut(p);
+    eng::Tween::Scale(*p, eng::Vector3(0), kPanelTween)
+        .SetDelay(kPanelDelay)
+        .SetEase(eng::Ease::InCirc)
+        .OnComplete([shut] {
+            if (eng::GameObject* o = shut.get()) o->SetActive(false);
+        });
 }
 
 }  // namespace Tavrin

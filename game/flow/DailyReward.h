@@ -23,6 +23,7 @@ class DailyReward : public eng::Component {
 public:
     static void Describe(eng::TypeBuilder<DailyReward>& d);
     static constexpr int kDays = 4;
+    static constexpr float kPanelTween = 0.25f, kPanelDelay = 0.12f;
 
     eng::Ref<eng::GameObject> panel;
     std::shared_ptr<eng::Sprite> claimable, nonClaimable;

@@ -59,7 +59,7 @@ void Loading::OnStart() {
     m_Target = Target(nextlevel);
     nextlevel.clear();
     JAllCalls::ShowBanner();
-    JAllCalls::ShowAdAt(eJAdsPage::loading, 0, 0);
+    JAllCalls::ShowLoadingAds();
     JAllCalls::ShowExitPage2();
     Show(0);
     eng::Engine* engine = eng::Engine::Current();

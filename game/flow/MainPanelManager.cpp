@@ -7,12 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/net/LinkOpener.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/JAllCalls.h"
 #include "game/flow/DailyReward.h"
 #include "game/flow/SceneFlow.h"
+#include "game/save/LevelSaver.h"
 
 namespace Tavrin {
 
@@ -156,11 +158,17 @@ void MainPanelManager::OpenFirstTab() {
 
 void MainPanelManager::OnContinue() {
     splashShown = true;
+    // A run that was saved goes on where it stopped; otherwise the story starts a new one.
+    if (LevelSaver::HasSave()) {
+        LevelSaver::resumeRequested = true;
+        SceneFlow::LoadThroughLoading("InGame_Gloamwick2");
+        return;
+    }
     SceneFlow::Load("StoryScene");
 }
 
 void MainPanelManager::OnMoreGames() {
-    eng::Log::Info("open {}", moreGamesUrl);
+    eng::LinkOpener::Open(moreGamesUrl);
 }
 
 void MainPanelManager::ExitGame() {
@@ -173,7 +181,8 @@ void MainPanelManager::ShowStartAds() {
 
 void MainPanelManager::ShowStartAdsWIthDelay() {
     eng::Log::Info("Start ads");
-    JAllCalls::ShowAdAt(eJAdsPage::menu, 0, 0);
+    JAllCalls::LoadDefaultRateDesign();
+    JAllCalls::ShowAdvanceAd();
 }
 
 void MainPanelManager::UpdateCoins() {

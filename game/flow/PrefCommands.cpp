@@ -3,6 +3,7 @@
 //   pref set KEY int|float|string VALUE
 //   pref expect KEY VALUE        fails the run unless the stored value reads VALUE
 //   pref delete KEY
+//   inventory                    prints the player's containers, one line each
 //   clock_offset                 variable: hours added to the calendar clock
 //   await_scene NAME [SECONDS]   runs frames until NAME is the active scene (background loads take
 //                                real time, which scripted frames do not); fails after SECONDS (30)
@@ -18,9 +19,11 @@
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/CalendarClock.h"
 #include "game/flow/Loading.h"
+#include "game/items/Inventory.h"
 
 namespace Tavrin {
 namespace {
@@ -114,7 +117,15 @@ void AwaitScene(eng::Console& c, const eng::ConsoleArgs& a) {
     c.Queue(fmt::format("await_scene {} 0 {}", name, deadline));
 }
 
+void InventoryCommand(eng::Console& c, const eng::ConsoleArgs&) {
+    Inventory* inv = eng::FindFirst<Inventory>();
+    if (!inv) return c.Error("inventory: nobody has one here");
+    for (const std::string& line : inv->Contents())
+        c.Print(fmt::format(R"({{"inventory":{}}})", json(line).dump()));
+}
+
 void Register() {
+    eng::Console::AddCommand("inventory", "", InventoryCommand);
     eng::Console::AddCommand("await_scene", "NAME [SECONDS]", AwaitScene);
     eng::Console::AddCommand("pref", "get KEY | set KEY TYPE VALUE | expect KEY VALUE | delete KEY", Pref);
     eng::Console::AddVariable("clock_offset", {"hours added to the calendar clock (due times, daily reward)",

@@ -4,7 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/net/LinkOpener.h"
 #include "engine/platform/Settings.h"
+#include "game/ads/JAdController.h"
+#include "game/ads/JAds.h"
 #include "game/flow/SceneFlow.h"
 
 namespace Tavrin {
@@ -12,8 +15,6 @@ namespace {
 void SetActive(const eng::Ref<eng::GameObject>& obj, bool active) {
     if (eng::GameObject* o = obj.get()) o->SetActive(active);
 }
-constexpr const char* kTermsOfUseUrl = "https://gloamwick.example.com/terms";
-constexpr const char* kPrivacyPolicyUrl = "https://gloamwick.example.com/privacy";
 }  // namespace
 
 void SignInPage::Describe(eng::TypeBuilder<SignInPage>& d) {
@@ -41,7 +42,7 @@ void SignInPage::Continue() {
     eng::Settings::SetString("IsPrivacyAccept", "true");
     eng::Settings::SetInt("IsAccepted", 1);
     // The ad networks may start now; the mediator re-checks "IsAccepted" when it gets there.
-    eng::Log::Info("privacy accepted");
+    if (JAdController* ads = JAdController::instance.get()) ads->InitializeAdsAfterAgeSelection();
     SetActive(privacyPage, false);
     if (isGoogleServicesAvailable)
         SetActive(signInPage, true);
@@ -77,11 +78,11 @@ void SignInPage::Close() {
 }
 
 void SignInPage::TermsOfUse() {
-    eng::Log::Info("open {}", kTermsOfUseUrl);
+    eng::LinkOpener::Open(JAds::termsOfUseUrl);
 }
 
 void SignInPage::PrivacyPolicy() {
-    eng::Log::Info("open {}", kPrivacyPolicyUrl);
+    eng::LinkOpener::Open(JAds::privacyPolicyUrl);
 }
 
 }  // namespace Tavrin

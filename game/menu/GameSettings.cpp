@@ -9,6 +9,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Instantiate.h"
+#include "game/player/MouseLook.h"
 
 namespace Tavrin {
 namespace {
@@ -67,6 +69,7 @@ void GameSettings::SetFloat(const char* key, float value) {
 void GameSettings::SetFlag(const char* key, bool value) {
     eng::Settings::SetInt(key, value ? 1 : 0);
     ApplyStored();
+    ApplyToLevel();
 }
 void GameSettings::SetQuality(const std::string& preset) {
     eng::Settings::SetString(kQuality, preset);
@@ -118,6 +121,12 @@ void GameSettings::ApplyStored() {
         }
     }
     if (changed) eng::InputSystem::Current().SetBindings(std::move(bindings));
+}
+
+void GameSettings::ApplyToLevel() {
+    // Only a choice the player made overrides the level's authored look.
+    if (!eng::Settings::HasKey(kInvertLook)) return;
+    for (MouseLook* look : eng::FindAll<MouseLook>(true)) look->m_Invert = InvertLook();
 }
 
 }  // namespace Tavrin

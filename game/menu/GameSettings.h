@@ -37,6 +37,8 @@ public:
     static bool Rebind(const std::string& button, const std::string& key);
     // Puts every stored value into the running engine (volume, bindings).
     static void ApplyStored();
+    // What the level's own components take: the invert-look switch of the player's look.
+    static void ApplyToLevel();
 };
 
 }  // namespace Tavrin

@@ -6,6 +6,7 @@
 #include "game/flow/CalendarClock.h"
 #include "game/flow/DailyReward.h"
 #include "game/flow/Loading.h"
+#include "game/flow/LoadingNew.h"
 #include "game/flow/PrefSetUpManager.h"
 #include "game/flow/SubTimer.h"
 
@@ -51,6 +52,9 @@ TEST(FlowRulesTest, LoadingBarAndPercentFollowTheProgress) {
         EXPECT_NEAR(Tavrin::Loading::BarFill(c.progress), c.fill, 1e-5) << c.progress;
         EXPECT_EQ(Tavrin::Loading::PercentText(c.progress), c.text) << c.progress;
     }
+    // The other loader's slider is full at the engine's 0.9 hold.
+    for (auto [progress, value] : {std::pair{0.f, 0.f}, {0.45f, 0.5f}, {0.9f, 1.f}, {1.f, 1.f}})
+        EXPECT_NEAR(Tavrin::LoadingNew::SliderValue(progress), value, 1e-5) << progress;
     EXPECT_EQ(Tavrin::Loading::Target(""), "MainMenu");
     EXPECT_EQ(Tavrin::Loading::Target("Menu"), "MainMenu");
     EXPECT_EQ(Tavrin::Loading::Target("InGame_Gloamwick2"), "InGame_Gloamwick2");

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "game/save/SaveFile.h"
+#include "tests/support/GameProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+testsupport::ProgramRun RunSaveScript(const std::string& script, const std::string& flags = "") {
+    return testsupport::RunGameScript("tests/game/save/" + script, flags);
+}
+
+// One data directory for the suite: the mid-puzzle run is played once, its save kept aside.
+class SaveResumeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Dir = fs::temp_directory_path() / ("gloamwick_save_" + std::to_string(::getpid()));
+        fs::remove_all(s_Dir);
+        fs::create_directories(s_Dir);
+        ::setenv("GLOAMWICK_DATA_DIR", s_Dir.c_str(), 1);
+        s_Play = RunSaveScript("mid_puzzle.gls", "--seconds 200");
+        if (fs::exists(s_Dir / "level.save")) s_Save = ReadAll(s_Dir / "level.save");
+    }
+    static void TearDownTestSuite() {
+        ::unsetenv("GLOAMWICK_DATA_DIR");
+        fs::remove_all(s_Dir);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_Play.exited && s_Play.exitCode == 0) << s_Play.output;
+        ASSERT_FALSE(s_Save.empty()) << "quitting left no save\n" << s_Play.output;
+    }
+    static void PutSave(const std::string& text) {
+        std::ofstream(s_Dir / "level.save", std::ios::binary) << text;
+    }
+
+    static inline fs::path s_Dir;
+    static inline testsupport::ProgramRun s_Play;
+    static inline std::string s_Save;
+};
+
+// Two doors open, two digits and the keys taken, 60 health, day 2, ammunition picked up: quit, start
+// again, continue, and every one of those is back.
+TEST_F(SaveResumeTest, TheMiddleOfThePuzzleIsThereAfterQuitAndContinue) {
+    PutSave(s_Save);
+    const auto run = RunSaveScript("resume.gls");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(R"({"inventory":"Ammo: Pistol Ammo x 12, Rifle Ammo x 30"})"),
+              std::string::npos)
+        << run.output;
+    // The view: the same angles as when the game quit.
+    auto look = [](const std::string& out) {
+        const std::string key = R"("field":"LookAngles","value":)";
+        const auto at = out.find(key);
+        return at == std::string::npos ? std::string("(none)")
+                                       : out.substr(at + key.size(), out.find('}', at) - at - key.size());
+    };
+    EXPECT_NE(look(s_Play.output), "(none)") << s_Play.output;
+    EXPECT_EQ(look(run.output), look(s_Play.output));
+    // Health regenerates a little in the frames before the check.
+    const std::string key = R"("field":"Health","value":)";
+    const auto at = run.output.find(key);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const float health = std::stof(run.output.substr(at + key.size()));
+    EXPECT_GE(health, 60.f);
+    EXPECT_LT(health, 61.f);
+}
+
+// Saves that must not be applied: the level starts fresh, the reason is logged, nothing crashes.
+TEST_F(SaveResumeTest, OlderDamagedOrForeignSavesAreRefusedWhole) {
+    auto edited = [](const std::function<void(nlohmann::json&)>& edit) {
+        auto j = nlohmann::json::parse(s_Save);
+        edit(j);
+        return j.dump();
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"cut in half", s_Save.substr(0, s_Save.size() / 2), "damaged"},
+        {"older format", edited([](auto& j) { j["format"] = 0; }), "another version"},
+        {"unknown item", edited([](auto& j) {
+             for (auto& c : j["inventory"])
+                 for (auto& s : c["slots"])
+                     if (s.is_object()) s["item"] = "Golden Crowbar";
+         }),
+         "Golden Crowbar"},
+        {"missing prop", edited([](auto& j) { j["gone"].push_back("/Bedroom/NoSuchThing"); }), "NoSuchThing"},
+        {"wrong kind", edited([](auto& j) { j["fields"]["Tavrin::GameManager"][0]["dayCount"] = "two"; }),
+         "dayCount"},
+    };
+    for (const auto& c : cases) {
+        PutSave(c.text);
+        const auto run = RunSaveScript("resume_refused.gls");
+        ASSERT_TRUE(run.exited) << c.name << "\n" << run.output;
+        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.output;
+        EXPECT_NE(run.output.find("the saved run was refused"), std::string::npos) << c.name << "\n"
+                                                                                   << run.output;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << c.name << "\n" << run.output;
+    }
+}
+
+// A writer killed at any moment of a save leaves the old save or the new one, whole.
+TEST(SaveFileTest, AKillDuringASaveLeavesTheOldOrTheNewFile) {
+    const fs::path dir = fs::temp_directory_path() / ("gloamwick_kill_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "level.save";
+    // Two versions big enough that a write takes a while.
+    auto version = [](int v) {
+        nlohmann::json j{
+            {"format", 1}, {"version", v}, {"pad", std::string(300000, static_cast<char>('a' + v))}};
+        return j.dump();
+    };
+    const std::string a = version(0), b = version(1);
+    ASSERT_TRUE(Tavrin::SaveFile::Write(file, a));
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 200; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) Tavrin::SaveFile::Write(file, i % 2 ? a : b);
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const auto text = Tavrin::SaveFile::Read(file);
+        ASSERT_TRUE(text) << "round " << round;
+        ASSERT_TRUE(*text == a || *text == b)
+            << "round " << round << ": a save of " << text->size() << " bytes";
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
