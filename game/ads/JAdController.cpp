@@ -124,7 +124,7 @@ void JAdController::OnStart() {
 
 void JAdController::OnConfiguration(const eng::HttpResult& r) {
     if (!r.Ok()) {
-        eng::Log::Error("Ads configuration from {}: {} ({}); using the stored document", r.url,
+        eng::Log::Warning("Ads configuration from {}: {} ({}); using the stored document", r.url,
                         eng::FailureName(r.failure), r.error);
         Configure(FallbackDocument());
         return;
