@@ -23,6 +23,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "support/WindowShot.h"
 
 // Mesa keeps a few allocations for the whole process (see the render tests).
 extern "C" const char* __lsan_default_suppressions() {
@@ -31,12 +32,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 using modeltest::GltfBuilder;
-
-int PinLoaded(dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
-    return 0;
-}
 
 // A single-sided glowing quad, facing +z and wound counter-clockwise as glTF wants (mirrored, it
 // faces our -z, the camera), wholly on a bone that the file turns 90 degrees about z around (0, 1, 0).
@@ -70,7 +65,7 @@ TEST(ModelWindowTest, GpuSkinningBendsTheMeshWhereTheCpuSays) {
     ASSERT_TRUE(backend);
     std::string error;
     ASSERT_TRUE(backend->Open({}, &error)) << error;
-    dl_iterate_phdr(&PinLoaded, nullptr);
+    testsupport::PinGlDriver();
 
     engine.Scenes().CreateEmpty("Bent");
     eng::GameObject& cam = eng::CreateObject("Camera");
@@ -154,7 +149,7 @@ float LitMiddle(const TiltCase& c, bool withMap) {
         ADD_FAILURE() << error;
         return -1;
     }
-    dl_iterate_phdr(&PinLoaded, nullptr);
+    testsupport::PinGlDriver();
     engine.Scenes().CreateEmpty("Tilt");
     eng::GameObject& cam = eng::CreateObject("Camera");
     cam.transform().SetPosition({0, 0, -3});
@@ -207,7 +202,7 @@ protected:
         ASSERT_TRUE(m_Backend);
         std::string error;
         ASSERT_TRUE(m_Backend->Open({}, &error)) << error;
-        dl_iterate_phdr(&PinLoaded, nullptr);
+        testsupport::PinGlDriver();
         engine.Scenes().CreateEmpty("Shipped");
     }
     void TearDown() override {
@@ -260,14 +255,8 @@ protected:
             engine.Step(1.0f / 60);
             m_Backend->Present();
         }
-        const std::string path = (std::filesystem::temp_directory_path() / name).string();
         Picture p;
-        EXPECT_TRUE(m_Backend->Screenshot(path));
-        EXPECT_TRUE(eng::PngFile::Read(path, p.w, p.h, p.px));
-        if (const char* keep = std::getenv("GLOAMWICK_RENDER_SHOTS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::remove(path);
+        EXPECT_TRUE(testsupport::TakeWindowShot(*m_Backend, name, p.w, p.h, p.px));
         return p;
     }
     std::optional<XvfbDisplay> m_X;

@@ -21,16 +21,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
+#include "support/WindowShot.h"
 
 namespace {
 
 // Keeps the GL driver loaded to the end so the leak checker can name (and suppress) its frames.
-int PinLoaded(dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
-    return 0;
-}
-
 struct Shot {
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
@@ -80,7 +75,7 @@ protected:
         ASSERT_TRUE(m_Backend) << "no desktop backend registered";
         std::string error;
         ASSERT_TRUE(m_Backend->Open({}, &error)) << error;
-        dl_iterate_phdr(&PinLoaded, nullptr);
+        testsupport::PinGlDriver();
         engine.Scenes().CreateEmpty("Lighting");
         eng::GameObject& cam = eng::CreateObject("Camera");
         cam.SetTag("MainCamera");
@@ -125,14 +120,8 @@ protected:
             engine.Step(1.0f / 60);
             m_Backend->Present();
         }
-        const std::string path = (std::filesystem::temp_directory_path() / name).string();
         Shot s;
-        EXPECT_TRUE(m_Backend->Screenshot(path));
-        EXPECT_TRUE(eng::PngFile::Read(path, s.w, s.h, s.px));
-        if (const char* keep = std::getenv("GLOAMWICK_RENDER_SHOTS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::remove(path);
+        EXPECT_TRUE(testsupport::TakeWindowShot(*m_Backend, name, s.w, s.h, s.px));
         return s;
     }
     std::pair<int, int> At(eng::Vector3 world) const {

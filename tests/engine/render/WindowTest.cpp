@@ -28,6 +28,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiRect.h"
+#include "support/WindowShot.h"
 
 // Mesa and D-Bus keep a few allocations for the whole process. The GL driver is unloaded before the
 // leak check runs, so it is pinned once loaded (PinGlDriver) to let its frames be recognised.
@@ -37,13 +38,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-int PinLoaded(dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
-    return 0;
-}
 void PinGlDriver() {
-    dl_iterate_phdr(&PinLoaded, nullptr);
+    testsupport::PinGlDriver();
 }
 
 struct Image {
@@ -109,15 +105,8 @@ protected:
         }
     }
     Image Shot(const std::string& name) {
-        const std::string path = (std::filesystem::temp_directory_path() / name).string();
         Image img;
-        EXPECT_TRUE(m_Backend->Screenshot(path));
-        EXPECT_TRUE(eng::PngFile::Read(path, img.w, img.h, img.px));
-        // GLOAMWICK_RENDER_SHOTS=dir keeps the pictures for a look.
-        if (const char* keep = std::getenv("GLOAMWICK_RENDER_SHOTS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::remove(path);
+        EXPECT_TRUE(testsupport::TakeWindowShot(*m_Backend, name, img.w, img.h, img.px));
         return img;
     }
     XvfbDisplay m_X;

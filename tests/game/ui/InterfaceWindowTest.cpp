@@ -25,6 +25,7 @@
 #include "game/player/FirstPersonCamera.h"
 #include "game/player/HealthEventData.h"
 #include "game/ui/ScreenFader.h"
+#include "support/WindowShot.h"
 
 // Mesa and D-Bus keep a few allocations for the whole process (see the engine's window tests).
 extern "C" const char* __lsan_default_suppressions() {
@@ -32,12 +33,6 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
-
-int PinLoaded(dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
-    return 0;
-}
 
 struct Shot {
     int w = 0, h = 0;
@@ -73,7 +68,7 @@ protected:
         ASSERT_TRUE(m_Backend) << "no desktop backend registered";
         std::string error;
         ASSERT_TRUE(m_Backend->Open({}, &error)) << error;
-        dl_iterate_phdr(&PinLoaded, nullptr);
+        testsupport::PinGlDriver();
         ASSERT_TRUE(engine.Scenes().LoadFromText(R"({"name": "HudWindow", "objects": [
           {"name": "Floor", "static": true, "position": [0, -0.5, 0],
            "components": [{"type": "eng::BoxCollider", "size": [20, 1, 20]}]},
@@ -100,14 +95,8 @@ protected:
         }
     }
     Shot Take(const std::string& name) {
-        const std::string path = (std::filesystem::temp_directory_path() / name).string();
         Shot s;
-        EXPECT_TRUE(m_Backend->Screenshot(path));
-        EXPECT_TRUE(eng::PngFile::Read(path, s.w, s.h, s.px));
-        if (const char* keep = std::getenv("GLOAMWICK_RENDER_SHOTS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::remove(path);
+        EXPECT_TRUE(testsupport::TakeWindowShot(*m_Backend, name, s.w, s.h, s.px));
         return s;
     }
     eng::Rect ScreenRectOf(const std::string& path) {
