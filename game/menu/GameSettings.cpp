@@ -56,10 +56,11 @@ const std::vector<std::string>& GameSettings::Qualities() {
     static const std::vector<std::string> q{"low", "medium", "high"};
     return q;
 }
+// Stored as the renderer reads it: 0 low, 1 medium, 2 high (the order of Qualities()).
 std::string GameSettings::Quality() {
-    const std::string q = eng::Settings::GetString(kQuality, "high");
+    const int q = eng::Settings::GetInt(kQuality, 2);
     const auto& all = Qualities();
-    return std::find(all.begin(), all.end(), q) == all.end() ? "high" : q;
+    return q >= 0 && q < static_cast<int>(all.size()) ? all[static_cast<size_t>(q)] : all.back();
 }
 
 void GameSettings::SetFloat(const char* key, float value) {
@@ -72,7 +73,13 @@ void GameSettings::SetFlag(const char* key, bool value) {
     ApplyToLevel();
 }
 void GameSettings::SetQuality(const std::string& preset) {
-    eng::Settings::SetString(kQuality, preset);
+    const auto& all = Qualities();
+    const auto it = std::find(all.begin(), all.end(), preset);
+    if (it == all.end()) {
+        eng::Log::Warning("GameSettings: no quality preset named \"{}\"; the quality stays", preset);
+        return;
+    }
+    eng::Settings::SetInt(kQuality, static_cast<int>(it - all.begin()));
 }
 
 std::vector<std::string> GameSettings::Binding(const std::string& button) {

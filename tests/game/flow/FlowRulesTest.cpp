@@ -9,6 +9,7 @@
 #include "game/flow/LoadingNew.h"
 #include "game/flow/PrefSetUpManager.h"
 #include "game/flow/SubTimer.h"
+#include "game/menu/GameSettings.h"
 
 namespace {
 
@@ -102,6 +103,28 @@ TEST_F(FlowStoreTest, FirstRunLayoutIsWrittenOnce) {
     Tavrin::PrefSetUpManager::SetUpFirstRun();
     EXPECT_EQ(eng::Settings::GetInt("CurrentLive"), 2);
     EXPECT_EQ(eng::Settings::GetString("DailyReward"), "2030-01-01 00:00:00");
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's quality is the number the renderer reads under the same key.
+TEST_F(FlowStoreTest, TheMenusQualityIsTheRenderersQuality) {
+    EXPECT_EQ(Tavrin::GameSettings::Quality(), "high");
+    const struct {
+        const char* preset;
+        int stored;
+    } cases[] = {{"low", 0}, {"medium", 1}, {"high", 2}};
+    for (const auto& c : cases) {
+        Tavrin::GameSettings::SetQuality(c.preset);
+        EXPECT_EQ(eng::Settings::GetInt("quality", -1), c.stored) << c.preset;
+        EXPECT_EQ(Tavrin::GameSettings::Quality(), c.preset);
+    }
+    Tavrin::GameSettings::SetQuality("ultra");
+    EXPECT_EQ(eng::Settings::GetInt("quality", -1), 2) << "an unknown preset changes nothing";
+    eng::Settings::SetInt("quality", 7);
+    EXPECT_EQ(Tavrin::GameSettings::Quality(), "high");
 }
 
 }  // namespace
