@@ -149,6 +149,8 @@ GlRenderer::~GlRenderer() {
     if (!m_Context) return;
     for (Program* p : {&m_Lit, &m_Depth, &m_Dynamic, &m_Lines, &m_Overlay, &m_Post})
         if (p->id) glDeleteProgram(p->id);
+    for (unsigned id : m_PostSet)
+        if (id && id != m_Post.id) glDeleteProgram(id);
     for (unsigned* vao : {&m_DynamicVao, &m_LineVao, &m_OverlayVao, &m_PostVao})
         if (*vao) glDeleteVertexArrays(1, vao);
     for (unsigned* vbo : {&m_DynamicVbo, &m_LineVbo, &m_OverlayVbo})
@@ -182,6 +184,7 @@ bool GlRenderer::CompileCheck(bool es, std::string* error) {
 }
 
 bool GlRenderer::Init(bool es, std::string* error) {
+    m_Es = es;
     m_Lit.id = Link(GlShaders::kLitVertex, GlShaders::kLitFragment, es, error);
     m_Depth.id = m_Lit.id ? Link(GlShaders::kLitVertex, GlShaders::kDepthFragment, es, error) : 0;
     m_Dynamic.id = m_Depth.id ? Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, es, error) : 0;
@@ -192,9 +195,7 @@ bool GlRenderer::Init(bool es, std::string* error) {
     g_TextureBytes = g_MeshBytes = 0;
     Gpu::SetContext(m_Context, &ReleaseSlot);
     if (!m_Post.id) return false;
-    m_PostU = {m_Post.Uniform("u_Scene"),    m_Post.Uniform("u_Texel"), m_Post.Uniform("u_Effects"),
-               m_Post.Uniform("u_Vignette"), m_Post.Uniform("u_Grain"), m_Post.Uniform("u_Time"),
-               m_Post.Uniform("u_AimBlur"),  m_Post.Uniform("u_Damage")};
+    m_PostU = PostUniformsOf(m_Post);
     glGenVertexArrays(1, &m_PostVao);
 
     auto& u = m_LitU;
@@ -846,6 +847,34 @@ void GlRenderer::DrawDecals(const FrameData& frame, const CameraPass& pass, int&
     glDisable(GL_BLEND);
 }
 
+GlRenderer::PostUniforms GlRenderer::PostUniformsOf(const Program& p) {
+    return {p.Uniform("u_Scene"), p.Uniform("u_Texel"), p.Uniform("u_Effects"), p.Uniform("u_Vignette"),
+            p.Uniform("u_Grain"), p.Uniform("u_Time"),  p.Uniform("u_AimBlur"), p.Uniform("u_Damage")};
+}
+
+const GlRenderer::PostUniforms& GlRenderer::UsePost(int effects) {
+    const int set = effects & (kPostSets - 1);
+    if (!m_PostSet[set]) {
+        const std::string source =
+            "#define POST_EFFECTS " + std::to_string(set) + "\n" + GlShaders::kPostFragment;
+        std::string error;
+        Program p;
+        p.id = Link(GlShaders::kPostVertex, source.c_str(), m_Es, &error);
+        if (p.id) {
+            m_PostSet[set] = p.id;
+            m_PostSetU[set] = PostUniformsOf(p);
+        } else {
+            Log::Warning(
+                "Renderer: the post program for effects {} did not build ({}); the general one draws them",
+                set, error);
+            m_PostSet[set] = m_Post.id;
+            m_PostSetU[set] = m_PostU;
+        }
+    }
+    glUseProgram(m_PostSet[set]);
+    return m_PostSetU[set];
+}
+
 void GlRenderer::DrawPost(int effects, const FrameData& frame) {
     const RenderSettings& settings = frame.settings;
     glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
@@ -854,19 +883,18 @@ void GlRenderer::DrawPost(int effects, const FrameData& frame) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    glUseProgram(m_Post.id);
+    const PostUniforms& u = UsePost(effects);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_SceneTex);
-    glUniform1i(m_PostU.scene, 0);
-    glUniform2f(m_PostU.texel, 1.0f / static_cast<float>(m_SceneW), 1.0f / static_cast<float>(m_SceneH));
-    glUniform1i(m_PostU.effects, effects);
-    glUniform1f(m_PostU.vignette, settings.vignette);
-    glUniform1f(m_PostU.grain, settings.filmGrain);
-    glUniform1f(m_PostU.time, static_cast<float>(m_FrameCounter % 1000) / 60.0f);
-    glUniform1f(m_PostU.aimBlur, Mathf::Clamp01(frame.post.aimBlur) * settings.aimBlur);
+    glUniform1i(u.scene, 0);
+    glUniform2f(u.texel, 1.0f / static_cast<float>(m_SceneW), 1.0f / static_cast<float>(m_SceneH));
+    glUniform1i(u.effects, effects);
+    glUniform1f(u.vignette, settings.vignette);
+    glUniform1f(u.grain, settings.filmGrain);
+    glUniform1f(u.time, static_cast<float>(m_FrameCounter % 1000) / 60.0f);
+    glUniform1f(u.aimBlur, Mathf::Clamp01(frame.post.aimBlur) * settings.aimBlur);
     const Color& tint = frame.post.damageColor;
-    glUniform4f(m_PostU.damage, tint.r, tint.g, tint.b,
-                Mathf::Clamp01(frame.post.damage) * settings.damageTint);
+    glUniform4f(u.damage, tint.r, tint.g, tint.b, Mathf::Clamp01(frame.post.damage) * settings.damageTint);
     glBindVertexArray(m_PostVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -91,6 +91,14 @@ private:
     struct PostUniforms {
         int scene, texel, effects, vignette, grain, time, aimBlur, damage;
     } m_PostU{};
+    // One post program per set of effects (5 flag bits), built when the set is first drawn; 0 not yet
+    // built, and the general program stands in when one fails.
+    static constexpr int kPostSets = 32;
+    unsigned m_PostSet[kPostSets] = {};
+    PostUniforms m_PostSetU[kPostSets] = {};
+    bool m_Es = false;
+    static PostUniforms PostUniformsOf(const Program& p);
+    const PostUniforms& UsePost(int effects);
     unsigned m_FrameCounter = 0;
     unsigned m_SettingsRevision = 0;  // of the settings store when brightness and quality were read
     float m_Brightness = 1;

@@ -327,6 +327,13 @@ out vec4 o_Color;
 uniform sampler2D u_Scene;
 uniform vec2 u_Texel;
 uniform int u_Effects;
+// A program built for one set of effects names it, so that the others compile away (a software
+// rasteriser runs both sides of a branch); the general program reads the set from u_Effects.
+#ifdef POST_EFFECTS
+#define EFFECTS POST_EFFECTS
+#else
+#define EFFECTS u_Effects
+#endif
 uniform float u_Vignette;
 uniform float u_Grain;
 uniform float u_Time;
@@ -378,19 +385,19 @@ vec3 AimBlur(vec2 uv, vec3 c) {
 }
 
 void main() {
-    vec3 c = (u_Effects & 1) != 0 ? SmoothEdges(v_Uv) : texture(u_Scene, v_Uv).rgb;
-    if ((u_Effects & 8) != 0) c = AimBlur(v_Uv, c);
-    if ((u_Effects & 16) != 0) {
+    vec3 c = (EFFECTS & 1) != 0 ? SmoothEdges(v_Uv) : texture(u_Scene, v_Uv).rgb;
+    if ((EFFECTS & 8) != 0) c = AimBlur(v_Uv, c);
+    if ((EFFECTS & 16) != 0) {
         // Blood red creeping in from the edges, a little over the whole view.
         vec2 d = v_Uv - 0.5;
         float edge = 0.3 + 0.7 * smoothstep(0.05, 0.45, dot(d, d) * 2.0);
         c = mix(c, u_Damage.rgb * (0.35 + 0.65 * Luma(c)) + u_Damage.rgb * 0.25, u_Damage.w * edge * 0.85);
     }
-    if ((u_Effects & 2) != 0) {
+    if ((EFFECTS & 2) != 0) {
         vec2 d = v_Uv - 0.5;
         c *= 1.0 - u_Vignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);
     }
-    if ((u_Effects & 4) != 0) {
+    if ((EFFECTS & 4) != 0) {
         // Stronger in the dark, where film shows it most; a new pattern each frame.
         float n = Hash(gl_FragCoord.xy + fract(u_Time * 7.31) * 911.0) - 0.5;
         c += n * u_Grain * (1.0 - 0.6 * Luma(c));
