@@ -29,7 +29,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr double kGoalFrameMs = 1.0;
-constexpr int kWarmUpFrames = 240;
+constexpr float kWarmUpSeconds = 4;  // the chase well under way
 const eng::Vector3 kOffice(14.0f, 0.0f, 3.2f);  // behind the shut key door, next to the ghost's store
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -59,7 +59,7 @@ void BM_LevelFrame(benchmark::State& state) {
                          ghost->transform().Parent() ? &ghost->transform().Parent()->gameObject() : nullptr);
     }
     if (ghosts == 0) eng::Destroy(*ghost);
-    engine.Run(kWarmUpFrames, kDt);
+    engine.Run(kWarmUpSeconds, kDt);
 
     long frames = 0;
     std::size_t allocations = 0;
