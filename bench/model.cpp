@@ -23,6 +23,7 @@
 
 #include "../tests/engine/render/XvfbDisplay.h"
 #include "BenchReport.h"
+#include "BenchWindow.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/DesktopBackend.h"
 #include "engine/core/Engine.h"
@@ -283,18 +284,8 @@ std::map<int, double> g_GlMedianMs;
 
 void BM_GlFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    if (!g_Display || !g_Display->Ok()) {
-        state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
-        return;
-    }
-    auto backend = eng::CreateDesktopBackend();
-    std::string error;
-    eng::WindowOptions options;
-    options.vsync = false;
-    if (!backend || !backend->Open(options, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend = bench::OpenBenchWindow(state, g_Display);
+    if (!backend) return;
     {
         eng::Engine engine;
         engine.Scenes().CreateEmpty("Ghosts");

@@ -24,6 +24,7 @@
 
 #include "../tests/engine/render/XvfbDisplay.h"
 #include "BenchReport.h"
+#include "BenchWindow.h"
 #include "engine/app/DesktopBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -199,18 +200,8 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
 }
 
 void GlFrames(benchmark::State& state, bool withParticles) {
-    if (!g_Display || !g_Display->Ok()) {
-        state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
-        return;
-    }
-    auto backend = eng::CreateDesktopBackend();
-    std::string error;
-    eng::WindowOptions options;
-    options.vsync = false;
-    if (!backend || !backend->Open(options, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend = bench::OpenBenchWindow(state, g_Display);
+    if (!backend) return;
     {
         eng::Engine engine;
         Crowd(engine, withParticles);

@@ -18,6 +18,7 @@
 
 #include "../tests/engine/render/XvfbDisplay.h"
 #include "BenchReport.h"
+#include "BenchWindow.h"
 #include "engine/app/DesktopBackend.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -64,18 +65,8 @@ void Apply(eng::Engine& engine, const eng::RenderSettings& shipped, const Varian
 }
 
 void BM_GlFrames_PostAndShadow(benchmark::State& state) {
-    if (!g_Display || !g_Display->Ok()) {
-        state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
-        return;
-    }
-    auto backend = eng::CreateDesktopBackend();
-    std::string error;
-    eng::WindowOptions options;
-    options.vsync = false;
-    if (!backend || !backend->Open(options, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend = bench::OpenBenchWindow(state, g_Display);
+    if (!backend) return;
     std::map<std::string, std::vector<double>> ms;
     {
         eng::Engine engine;

@@ -15,6 +15,7 @@
 
 #include "../tests/engine/render/XvfbDisplay.h"
 #include "BenchReport.h"
+#include "BenchWindow.h"
 #include "engine/app/DesktopBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -83,18 +84,8 @@ void BuildCrowd(int count) {
 }
 
 void GlFrames(benchmark::State& state, const std::string& name, void (*setup)(eng::Engine&)) {
-    if (!g_Display || !g_Display->Ok()) {
-        state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
-        return;
-    }
-    auto backend = eng::CreateDesktopBackend();
-    std::string error;
-    eng::WindowOptions options;
-    options.vsync = false;
-    if (!backend || !backend->Open(options, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend = bench::OpenBenchWindow(state, g_Display);
+    if (!backend) return;
     {
         eng::Engine engine;
         setup(engine);

@@ -23,6 +23,7 @@
 
 #include "../tests/engine/render/XvfbDisplay.h"
 #include "BenchReport.h"
+#include "BenchWindow.h"
 #include "engine/app/DesktopBackend.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -67,18 +68,8 @@ struct Room {
 // during the run weighs on both alike. The player turns a degree a frame, carrying on from block to
 // block, so that each room is seen from every side.
 void BM_GlFrames_TestRoom(benchmark::State& state) {
-    if (!g_Display || !g_Display->Ok()) {
-        state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
-        return;
-    }
-    auto backend = eng::CreateDesktopBackend();
-    std::string error;
-    eng::WindowOptions options;
-    options.vsync = false;
-    if (!backend || !backend->Open(options, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend = bench::OpenBenchWindow(state, g_Display);
+    if (!backend) return;
     const Room rooms[] = {{"models", "TestRoom"},
                           {"boxes", std::string(GLOAMWICK_SOURCE_DIR) + "/bench/fixtures/TestRoomBoxes.json"},
                           {"models_noshadow", "TestRoom", false, true},
@@ -175,18 +166,8 @@ std::vector<Memory>& MemoryResults() {
 // The window's game in the test room and in the level: resident memory after a few seconds of
 // frames, beside what the renderer says it holds in textures, meshes and targets. Goal: < 200 MB.
 void BM_ResidentMemory(benchmark::State& state) {
-    if (!g_Display || !g_Display->Ok()) {
-        state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
-        return;
-    }
-    auto backend = eng::CreateDesktopBackend();
-    std::string error;
-    eng::WindowOptions options;
-    options.vsync = false;
-    if (!backend || !backend->Open(options, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend = bench::OpenBenchWindow(state, g_Display);
+    if (!backend) return;
     {
         eng::Engine engine;
         for (auto _ : state)
@@ -225,18 +206,8 @@ std::map<std::string, Parts>& PartResults() {
 }
 
 void BM_EmptyFrameParts(benchmark::State& state) {
-    if (!g_Display || !g_Display->Ok()) {
-        state.SkipWithError(g_Display ? g_Display->Reason().c_str() : "no display");
-        return;
-    }
-    auto backend = eng::CreateDesktopBackend();
-    std::string error;
-    eng::WindowOptions options;
-    options.vsync = false;
-    if (!backend || !backend->Open(options, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend = bench::OpenBenchWindow(state, g_Display);
+    if (!backend) return;
     {
         eng::Engine engine;
         engine.Scenes().CreateEmpty("Empty");

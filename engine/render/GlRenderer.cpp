@@ -384,27 +384,32 @@ void GlRenderer::DrawShadowMaps(const FrameData& frame) {
             Vector4((0.5f + static_cast<float>(col)) / cw, (0.5f + static_cast<float>(row)) / rh, 0.5f, 1);
         const Matrix4 lookup = tile * v.viewProj;
         std::memcpy(&m_ShadowMatrices[k * 16], &lookup[0][0], sizeof(float) * 16);
-        const Mesh* lastMesh = nullptr;
-        for (const MeshDraw& d : draws) {
-            if (d.material && d.material->blend != BlendMode::Opaque) continue;
-            if (std::find(d.lights.begin(), d.lights.begin() + d.lightCount, v.light) ==
-                d.lights.begin() + d.lightCount)
-                continue;
-            UploadBones(d, m_DepthU.skinned, m_DepthU.bones);
-            glUniformMatrix4fv(m_DepthU.model, 1, GL_FALSE, &d.model[0][0]);
-            if (d.mesh != lastMesh) {
-                BindMesh(*d.mesh);
-                lastMesh = d.mesh;
-            }
-            size_t offset = 0;
-            for (int sm = 0; sm < d.subMesh; ++sm) offset += d.mesh->subMeshes[sm].size();
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->subMeshes[d.subMesh].size()),
-                           GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset * 4));
-        }
+        DrawDepthFor(draws, v.light);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+}
+
+// The opaque draws that `light` reaches, into the bound depth target (shadow maps of both kinds).
+void GlRenderer::DrawDepthFor(const std::vector<MeshDraw>& draws, int light) {
+    const Mesh* lastMesh = nullptr;
+    for (const MeshDraw& d : draws) {
+        if (d.material && d.material->blend != BlendMode::Opaque) continue;
+        if (std::find(d.lights.begin(), d.lights.begin() + d.lightCount, light) ==
+            d.lights.begin() + d.lightCount)
+            continue;
+        UploadBones(d, m_DepthU.skinned, m_DepthU.bones);
+        glUniformMatrix4fv(m_DepthU.model, 1, GL_FALSE, &d.model[0][0]);
+        if (d.mesh != lastMesh) {
+            BindMesh(*d.mesh);
+            lastMesh = d.mesh;
+        }
+        size_t offset = 0;
+        for (int sm = 0; sm < d.subMesh; ++sm) offset += d.mesh->subMeshes[sm].size();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->subMeshes[d.subMesh].size()),
+                       GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset * 4));
+    }
 }
 
 void GlRenderer::EnsurePointAtlas(int side) {
@@ -466,23 +471,7 @@ void GlRenderer::DrawPointShadow(const FrameData& frame) {
             Vector4((0.5f + static_cast<float>(col)) / 3, (0.5f + static_cast<float>(row)) / 2, 0.5f, 1);
         const Matrix4 lookup = tile * viewProj;
         std::memcpy(&m_PointMatrices[f * 16], &lookup[0][0], sizeof(float) * 16);
-        const Mesh* lastMesh = nullptr;
-        for (const MeshDraw& d : draws) {
-            if (d.material && d.material->blend != BlendMode::Opaque) continue;
-            if (std::find(d.lights.begin(), d.lights.begin() + d.lightCount, light) ==
-                d.lights.begin() + d.lightCount)
-                continue;
-            UploadBones(d, m_DepthU.skinned, m_DepthU.bones);
-            glUniformMatrix4fv(m_DepthU.model, 1, GL_FALSE, &d.model[0][0]);
-            if (d.mesh != lastMesh) {
-                BindMesh(*d.mesh);
-                lastMesh = d.mesh;
-            }
-            size_t offset = 0;
-            for (int sm = 0; sm < d.subMesh; ++sm) offset += d.mesh->subMeshes[sm].size();
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->subMeshes[d.subMesh].size()),
-                           GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset * 4));
-        }
+        DrawDepthFor(draws, light);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);

@@ -62,6 +62,7 @@ private:
     void UploadBones(const MeshDraw& d, int skinnedLocation, int bonesLocation);
 
     void DrawPost(int effects, const FrameData& frame);
+    void DrawDepthFor(const std::vector<MeshDraw>& draws, int light);
     void DrawDecals(const FrameData& frame, const CameraPass& pass, int& calls);
 
     Program m_Lit, m_Depth, m_Dynamic, m_Lines, m_Overlay, m_Post;
