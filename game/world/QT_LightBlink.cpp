@@ -24,12 +24,16 @@ bool QT_LightBlink::Flicker(float& pause, float& intensity, float dt, float minT
     return true;
 }
 
+void QT_LightBlink::OnCreate() {
+    m_Light.Reset(gameObject().GetComponent<eng::Light>());
+}
+
 void QT_LightBlink::OnUpdate() {
     if (!BlinkOn) return;
     float intensity = 0;
     if (!Flicker(pauseTime, intensity, eng::Time::Delta(), MinTime, MaxTime, MinIntensity, MaxIntensity))
         return;
-    if (auto* light = gameObject().GetComponent<eng::Light>()) light->intensity = intensity;
+    if (eng::Light* light = m_Light.get()) light->intensity = intensity;
 }
 
 ENG_REGISTER_TYPE(QT_LightBlink, "QT_LightBlink");

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class Light;
@@ -19,9 +20,13 @@ public:
     bool BlinkOn = true;
     float pauseTime = 0;
 
+    void OnCreate() override;
     void OnUpdate() override;
 
     // Counts `pause` down by `dt`; on expiry draws a new pause and returns true with a new `intensity`.
     static bool Flicker(float& pause, float& intensity, float dt, float minTime, float maxTime,
                         float minIntensity, float maxIntensity);
+
+private:
+    eng::Ref<eng::Light> m_Light;
 };

@@ -21,7 +21,8 @@ void QT_LightBlinkTrigger::Describe(eng::TypeBuilder<QT_LightBlinkTrigger>& d) {
 }
 
 void QT_LightBlinkTrigger::OnCreate() {
-    if (auto* light = gameObject().GetComponent<eng::Light>()) m_Intensity = light->intensity;
+    m_Light.Reset(gameObject().GetComponent<eng::Light>());
+    if (eng::Light* light = m_Light.get()) m_Intensity = light->intensity;
     m_CurIntensity = m_Intensity;
 }
 
@@ -36,7 +37,7 @@ bool QT_LightBlinkTrigger::GhostBelow(const eng::Vector3& lamp, const eng::Vecto
 }
 
 void QT_LightBlinkTrigger::OnUpdate() {
-    auto* light = gameObject().GetComponent<eng::Light>();
+    eng::Light* light = m_Light.get();
     if (!light) return;
     eng::GameObject* ghost = m_HatMan.get();
     if (!ghost || !ghost->ActiveInHierarchy() ||

@@ -30,4 +30,7 @@ public:
 
     // Whether a ghost at `ghost` makes a lamp at `lamp` flicker.
     static bool GhostBelow(const eng::Vector3& lamp, const eng::Vector3& ghost);
+
+private:
+    eng::Ref<eng::Light> m_Light;
 };
