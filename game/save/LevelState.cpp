@@ -16,12 +16,13 @@
 #include "engine/scene/Scene.h"
 #include "game/core/Player.h"
 #include "game/flow/GameManager.h"
-#include "game/items/Inventory.h"
-#include "game/items/ItemContainer.h"
-#include "game/items/ItemDatabase.h"
-#include "game/items/ItemSlot.h"
-#include "game/items/SaveableItem.h"
 #include "game/player/MouseLook.h"
+#include "game/save/DrawerState.h"
+#include "game/save/EscapeDoorState.h"
+#include "game/save/HudRefresh.h"
+#include "game/save/InventoryState.h"
+#include "game/save/PickupState.h"
+#include "game/save/SaveVector.h"
 #include "game/world/ChestBox.h"
 #include "game/world/DoorNormal.h"
 #include "game/world/DoorSlider.h"
@@ -34,7 +35,7 @@ namespace {
 using nlohmann::json;
 
 // Props whose plain fields (flags, counters, codes, random picks) are the level's state.
-// The chest of drawers is left out: its drawers come back shut (their flags follow their animation).
+// The chest of drawers is left out: its flags follow its animation (DrawerState puts both back).
 const char* const kFieldTypes[] = {"Tavrin::GameManager", "ChestBox", "ExitDoorSetup", "DrawerRandom"};
 // Objects below these carry no level state of their own (the interface follows the manager).
 const char* const kSkippedRoots[] = {"Interface", "Player", "SaveState"};
@@ -53,17 +54,6 @@ std::vector<eng::Component*> OfType(eng::Scene& scene, const std::string& type) 
                 if (const eng::TypeInfo* t = c->Type(); t && t->name == type) out.push_back(c.get());
         });
     return out;
-}
-
-json Vec(const eng::Vector3& v) {
-    return json::array({v.x, v.y, v.z});
-}
-bool ReadVec(const json& j, eng::Vector3& out) {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (const auto& e : j)
-        if (!e.is_number()) return false;
-    out = eng::Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-    return true;
 }
 
 bool Skipped(const std::string& rootName) {
@@ -125,30 +115,20 @@ json LevelState::Capture(eng::Scene& scene, const Baseline& baseline) {
     s["active"] = std::move(toggled);
     if (Player* p = eng::FindFirst<Player>()) {
         eng::Transform& t = p->transform();
-        s["player"] = {{"position", Vec(t.Position())},
-                       {"rotation", Vec(t.EulerAngles())},
+        s["player"] = {{"position", SaveVector::Write(t.Position())},
+                       {"rotation", SaveVector::Write(t.EulerAngles())},
                        {"health", p->Health.Get()},
                        {"stamina", p->Stamina.Get()}};
     }
     if (MouseLook* look = eng::FindFirst<MouseLook>())
         if (const eng::FieldInfo* f = look->Type()->FindField("LookAngles")) s["view"] = f->write(look);
-    if (Inventory* inv = eng::FindFirst<Inventory>()) {
-        json containers = json::array();
-        for (const auto& c : inv->Containers()) {
-            json slots = json::array();
-            for (const auto& slot : *c)
-                if (slot && slot->HasItem())
-                    slots.push_back(
-                        {{"item", slot->Item()->Name()}, {"count", slot->Item()->CurrentStackSize()}});
-                else
-                    slots.push_back(nullptr);
-            containers.push_back({{"name", c->Name()}, {"slots", std::move(slots)}});
-        }
-        s["inventory"] = std::move(containers);
-    }
+    InventoryState::Capture(s);
+    DrawerState::Capture(s, scene);
+    PickupState::Capture(s, scene, baseline);
+    EscapeDoorState::Capture(s);
     json ghosts = json::array();
     for (GhostController* g : eng::FindAll<GhostController>(true))
-        ghosts.push_back(Vec(g->transform().Position()));
+        ghosts.push_back(SaveVector::Write(g->transform().Position()));
     s["ghosts"] = std::move(ghosts);
     return s;
 }
@@ -202,8 +182,8 @@ bool LevelState::Check(const json& save, eng::Scene& scene, std::string& why) {
     eng::Vector3 v;
     if (save.contains("player")) {
         const json& p = save["player"];
-        if (!p.is_object() || !ReadVec(p.value("position", json()), v) ||
-            !ReadVec(p.value("rotation", json()), v) || !p.value("health", json()).is_number() ||
+        if (!p.is_object() || !SaveVector::Read(p.value("position", json()), v) ||
+            !SaveVector::Read(p.value("rotation", json()), v) || !p.value("health", json()).is_number() ||
             !p.value("stamina", json()).is_number())
             return why = "the player's entry is damaged", false;
     }
@@ -212,32 +192,13 @@ bool LevelState::Check(const json& save, eng::Scene& scene, std::string& why) {
         if (!view.is_array() || view.size() != 2 || !view[0].is_number() || !view[1].is_number())
             return why = "the view is damaged", false;
     }
-    if (save.contains("inventory")) {
-        Inventory* inv = eng::FindFirst<Inventory>();
-        const auto db = ItemDatabase::Default();
-        const json& list = save["inventory"];
-        if (!inv || !db || !list.is_array() || list.size() != inv->Containers().size())
-            return why = "the inventory does not match the player's", false;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const auto& c = inv->Containers()[i];
-            const json& slots = list[i].value("slots", json());
-            if (list[i].value("name", std::string()) != c->Name() || !slots.is_array() ||
-                static_cast<int>(slots.size()) != c->Count())
-                return why = fmt::format("inventory container {} does not match", i), false;
-            for (const auto& slot : slots) {
-                if (slot.is_null()) continue;
-                if (!slot.is_object() || !slot.value("item", json()).is_string() ||
-                    !slot.value("count", json()).is_number_integer())
-                    return why = "an inventory slot is damaged", false;
-                if (!db->GetItemData(slot["item"].get<std::string>()))
-                    return why = fmt::format("the item catalogue has no {}", slot["item"].dump()), false;
-            }
-        }
-    }
+    if (!InventoryState::Check(save, why) || !DrawerState::Check(save, scene, why) ||
+        !PickupState::Check(save, why) || !EscapeDoorState::Check(save, why))
+        return false;
     if (save["ghosts"].size() != eng::FindAll<GhostController>(true).size())
         return why = "ghosts do not match", false;
     for (const auto& g : save["ghosts"])
-        if (!ReadVec(g, v)) return why = "a ghost's place is damaged", false;
+        if (!SaveVector::Read(g, v)) return why = "a ghost's place is damaged", false;
     return true;
 }
 
@@ -288,30 +249,16 @@ void LevelState::Apply(const json& save, eng::Scene& scene) {
         }
     }
     if (manager) manager->SetDoorKeyCount(manager->doorKeyCount);
-    if (save.contains("inventory"))
-        if (Inventory* inv = eng::FindFirst<Inventory>()) {
-            const auto db = ItemDatabase::Default();
-            const json& list = save["inventory"];
-            for (size_t i = 0; i < list.size(); ++i) {
-                const auto& c = inv->Containers()[i];
-                for (int k = 0; k < c->Count(); ++k) {
-                    const json& slot = list[i]["slots"][static_cast<size_t>(k)];
-                    auto target = (*c)[k];
-                    if (!target) continue;
-                    if (slot.is_null())
-                        target->SetItem(nullptr);
-                    else
-                        target->SetItem(std::make_shared<SaveableItem>(
-                            *db->GetItemData(slot["item"].get<std::string>()), slot["count"].get<int>()));
-                }
-            }
-        }
+    DrawerState::Apply(save, scene);
+    EscapeDoorState::Apply(save);
+    PickupState::Apply(save);
+    InventoryState::Apply(save);
     eng::Vector3 v;
     if (save.contains("player"))
         if (Player* p = eng::FindFirst<Player>()) {
             const json& j = save["player"];
-            if (ReadVec(j["position"], v)) p->transform().SetPosition(v);
-            if (ReadVec(j["rotation"], v)) p->transform().SetEulerAngles(v);
+            if (SaveVector::Read(j["position"], v)) p->transform().SetPosition(v);
+            if (SaveVector::Read(j["rotation"], v)) p->transform().SetEulerAngles(v);
             p->Health.Set(j["health"].get<float>());
             p->Stamina.Set(j["stamina"].get<float>());
         }
@@ -323,11 +270,12 @@ void LevelState::Apply(const json& save, eng::Scene& scene) {
             }
     const auto ghosts = eng::FindAll<GhostController>(true);
     for (size_t i = 0; i < ghosts.size(); ++i)
-        if (ReadVec(save["ghosts"][i], v)) {
+        if (SaveVector::Read(save["ghosts"][i], v)) {
             if (auto* agent = ghosts[i]->gameObject().GetComponent<eng::NavAgent>(); agent && agent->Warp(v))
                 continue;
             ghosts[i]->transform().SetPosition(v);
         }
+    HudRefresh::Apply();
 }
 
 }  // namespace Tavrin

@@ -14,15 +14,16 @@ class Scene;
 namespace Tavrin {
 
 // The state of a level in play, as a save holds it: the player's place, view, health and stamina,
-// the game manager's day and counters, the escape flags and every prop's state (fields, opened doors
-// and chests, collected or hidden objects), the ghosts' places. Props are named by their type and
+// the inventory with the held item, the game manager's day and counters, the escape flags and every
+// prop's state (fields, opened doors, chests and drawers, collected or hidden objects, weapons picked
+// up or dropped), the ghosts' places. Props are named by their type and
 // their index among the props of that type, so that renamed objects (an opened door) still match.
 //
 // A save is applied only after all of it has been checked against the freshly loaded level: one
 // wrong entry refuses the whole save.
 class LevelState {
 public:
-    static constexpr int kFormat = 1;
+    static constexpr int kFormat = 2;
 
     // The level's objects as loaded, before play changes them: what Capture compares against.
     struct Baseline {
