@@ -195,7 +195,10 @@ std::shared_ptr<ItemSlot> Inventory::GetItemSlot(const std::shared_ptr<SaveableI
     return nullptr;
 }
 
-bool Inventory::TryDropItem(const std::shared_ptr<SaveableItem>& item, bool tryRemoveFromContainers) {
+bool Inventory::TryDropItem(const std::shared_ptr<SaveableItem>& held, bool tryRemoveFromContainers) {
+    // `held` may be the player's equipped value, which the removal below empties through the holster's
+    // listeners: the item is kept alive here.
+    const std::shared_ptr<SaveableItem> item = held;
     if (!item) return false;
     const ItemData* data = item->Data();
     if (!data || !data->m_WorldObject.Get()) return false;

@@ -80,6 +80,27 @@ TEST_F(SaveResumeTest, TheMiddleOfThePuzzleIsThereAfterQuitAndContinue) {
     };
     EXPECT_NE(look(s_Play.output), "(none)") << s_Play.output;
     EXPECT_EQ(look(run.output), look(s_Play.output));
+    // The HUD's digits are the collected ones of the saved run.
+    auto value = [](const std::string& out, const std::string& field) {
+        const std::string key = "\"field\":\"" + field + "\",\"value\":";
+        const auto at = out.find(key);
+        if (at == std::string::npos) return std::string("(none)");
+        std::string v = out.substr(at + key.size(), out.find('}', at) - at - key.size());
+        if (v.size() >= 2 && v.front() == '"') v = v.substr(1, v.size() - 2);
+        return v;
+    };
+    EXPECT_NE(value(s_Play.output, "firstNumber"), "(none)") << s_Play.output;
+    EXPECT_NE(
+        run.output.find(
+            R"({"path":"/Interface/Hud/Counters/Digits/First","component":"eng::Text","field":"text","value":")" +
+            value(s_Play.output, "firstNumber") + "\"}"),
+        std::string::npos)
+        << run.output;
+    // The guns the player took stay off the tables; the one left there is still shown.
+    for (const char* line : {R"x({"path":"/Weapons/Pistol Pickup(Clone)","active":false})x",
+                             R"x({"path":"/Weapons/Rifle Pickup(Clone)","active":false})x",
+                             R"x({"path":"/Weapons/Shotgun Pickup(Clone)","active":true})x"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
     // Health regenerates a little in the frames before the check.
     const std::string key = R"("field":"Health","value":)";
     const auto at = run.output.find(key);
@@ -112,6 +133,26 @@ TEST_F(SaveResumeTest, OlderDamagedOrForeignSavesAreRefusedWhole) {
         {"missing prop", edited([](auto& j) { j["gone"].push_back("/Bedroom/NoSuchThing"); }), "NoSuchThing"},
         {"wrong kind", edited([](auto& j) { j["fields"]["Tavrin::GameManager"][0]["dayCount"] = "two"; }),
          "dayCount"},
+        {"unknown property", edited([](auto& j) {
+             j["inventory"][0]["slots"][0]["properties"]["Silencer"] = nlohmann::json::array({1, 1});
+         }),
+         "no property Silencer"},
+        {"property not a number", edited([](auto& j) {
+             j["inventory"][0]["slots"][0]["properties"]["Ammo"] = nlohmann::json::array({"full", 30});
+         }),
+         "expected two numbers"},
+        {"held slot empty", edited([](auto& j) { j["held"]["slot"] = 5; }),
+         "held item is not in the inventory"},
+        {"weapon layout unknown", edited([](auto& j) { j["weapons"][0]["start"] = 7; }),
+         "no weapon layout 7"},
+        {"dropped item damaged", edited([](auto& j) {
+             j["dropped"].push_back({{"item", j["inventory"][0]["slots"][0]},
+                                     {"position", {1, "up", 2}},
+                                     {"rotation", {0, 0, 0}}});
+         }),
+         "dropped item"},
+        {"drawers missing", edited([](auto& j) { j["drawers"] = nlohmann::json::array(); }),
+         "chests of drawers"},
     };
     for (const auto& c : cases) {
         PutSave(c.text);
@@ -122,6 +163,33 @@ TEST_F(SaveResumeTest, OlderDamagedOrForeignSavesAreRefusedWhole) {
                                                                                    << run.output;
         EXPECT_NE(run.output.find(c.reason), std::string::npos) << c.name << "\n" << run.output;
     }
+}
+
+// A gun dropped with rounds spent lies where it fell after quit and continue (the table it came from
+// stays bare), and picked up again it holds those rounds.
+TEST_F(SaveResumeTest, ADroppedGunLiesWhereItFellWithItsRounds) {
+    const auto dropped = RunSaveScript("drop_and_quit.gls", "--seconds 60");
+    ASSERT_TRUE(dropped.exited) << dropped.output;
+    ASSERT_EQ(dropped.exitCode, 0) << dropped.output;
+    EXPECT_EQ(dropped.output.find("[error]"), std::string::npos) << dropped.output;
+    const auto run = RunSaveScript("resume_dropped.gls", "--seconds 60");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    auto place = [](const std::string& out) {
+        const std::string key =
+            R"x({"path":"/Pistol Pickup(Clone)","component":"eng::Transform","field":"position","value":)x";
+        const auto at = out.find(key);
+        if (at == std::string::npos) return nlohmann::json();
+        return nlohmann::json::parse(out.substr(at + key.size(), out.find(']', at) + 1 - at - key.size()));
+    };
+    const auto before = place(dropped.output), after = place(run.output);
+    ASSERT_TRUE(before.is_array()) << dropped.output;
+    ASSERT_TRUE(after.is_array()) << run.output;
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(after[i].get<float>(), before[i].get<float>(), 0.02f) << i;
+    EXPECT_NE(run.output.find(R"x({"path":"/Weapons/Pistol Pickup(Clone)","active":false})x"),
+              std::string::npos)
+        << run.output;
 }
 
 // A writer killed at any moment of a save leaves the old save or the new one, whole.
