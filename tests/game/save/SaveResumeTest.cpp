@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,12 +40,17 @@ protected:
         s_Dir = fs::temp_directory_path() / ("gloamwick_save_" + std::to_string(::getpid()));
         fs::remove_all(s_Dir);
         fs::create_directories(s_Dir);
+        if (const char* before = std::getenv("GLOAMWICK_DATA_DIR")) s_DataDirBefore = before;
         ::setenv("GLOAMWICK_DATA_DIR", s_Dir.c_str(), 1);
         s_Play = RunSaveScript("mid_puzzle.gls", "--seconds 200");
         if (fs::exists(s_Dir / "level.save")) s_Save = ReadAll(s_Dir / "level.save");
     }
     static void TearDownTestSuite() {
-        ::unsetenv("GLOAMWICK_DATA_DIR");
+        // The program's own data directory again, so that later tests keep off the user's.
+        if (s_DataDirBefore.empty())
+            ::unsetenv("GLOAMWICK_DATA_DIR");
+        else
+            ::setenv("GLOAMWICK_DATA_DIR", s_DataDirBefore.c_str(), 1);
         fs::remove_all(s_Dir);
     }
     void SetUp() override {
@@ -56,6 +62,7 @@ protected:
     }
 
     static inline fs::path s_Dir;
+    static inline std::string s_DataDirBefore;
     static inline testsupport::ProgramRun s_Play;
     static inline std::string s_Save;
 };
@@ -190,6 +197,53 @@ TEST_F(SaveResumeTest, ADroppedGunLiesWhereItFellWithItsRounds) {
     EXPECT_NE(run.output.find(R"x({"path":"/Weapons/Pistol Pickup(Clone)","active":false})x"),
               std::string::npos)
         << run.output;
+}
+
+// Sets or clears environment variables for one test and puts them back after it.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const char* value) : m_Name(name) {
+        if (const char* before = std::getenv(name)) m_Before = before;
+        m_Had = std::getenv(name) != nullptr;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvironmentOverride() {
+        if (m_Had)
+            ::setenv(m_Name, m_Before.c_str(), 1);
+        else
+            ::unsetenv(m_Name);
+    }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    const char* m_Name;
+    std::string m_Before;
+    bool m_Had = false;
+};
+
+// A test that runs the level without naming a data directory leaves nothing in the user's: the run
+// gets a temporary one, and the user's (here a stand-in home) stays without a save or settings.
+TEST(GameProgramTest, ARunWithoutADataDirectoryLeavesTheUsersDataAlone) {
+    const fs::path home = fs::temp_directory_path() / ("gloamwick_home_" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "data");
+    {
+        EnvironmentOverride data("GLOAMWICK_DATA_DIR", nullptr),
+            xdg("XDG_DATA_HOME", (home / "data").c_str()), user("HOME", home.c_str());
+        const auto run = RunSaveScript("level_and_quit.gls");
+        ASSERT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(R"("field":"ResumeResult","value":"fresh")"), std::string::npos)
+            << run.output;
+    }
+    EXPECT_FALSE(fs::exists(home / "data" / "gloamwick" / "level.save"));
+    EXPECT_FALSE(fs::exists(home / "data" / "gloamwick" / "settings.sqlite3"));
+    EXPECT_FALSE(fs::exists(home / ".local" / "share" / "gloamwick"));
+    fs::remove_all(home);
 }
 
 // A writer killed at any moment of a save leaves the old save or the new one, whole.
