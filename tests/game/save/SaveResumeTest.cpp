@@ -199,6 +199,27 @@ TEST_F(SaveResumeTest, ADroppedGunLiesWhereItFellWithItsRounds) {
         << run.output;
 }
 
+// The escape door's steps come back as the player left them, not only as flags: the generator's
+// switch turned and its barrier down, its door open, the lock and the plank knocked off.
+TEST_F(SaveResumeTest, TheGeneratorAndTheEscapeDoorsFasteningsComeBackAsLeft) {
+    auto j = nlohmann::json::parse(s_Save);
+    auto& escape = j["fields"]["ExitDoorSetup"][0];
+    escape["generatedSwitchedOff"] = true;
+    escape["axeCollected"] = true;
+    escape["keyUsed"] = true;
+    escape["axeUsed"] = true;
+    j["generatorDoor"] = true;
+    PutSave(j.dump());
+    const auto run = RunSaveScript("resume_escape.gls");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    for (const char* line :
+         {R"({"path":"/Hall/electricity","active":false)", R"({"path":"/Hall/lockObj","active":true})",
+          R"({"path":"/Hall/axeCollected","active":true})"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+}
+
 // Sets or clears environment variables for one test and puts them back after it.
 class EnvironmentOverride {
 public:
