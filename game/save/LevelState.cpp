@@ -21,6 +21,7 @@
 #include "game/save/EscapeDoorState.h"
 #include "game/save/HudRefresh.h"
 #include "game/save/InventoryState.h"
+#include "game/save/OpenedAnimations.h"
 #include "game/save/PickupState.h"
 #include "game/save/SaveVector.h"
 #include "game/world/ChestBox.h"
@@ -126,6 +127,7 @@ json LevelState::Capture(eng::Scene& scene, const Baseline& baseline) {
     DrawerState::Capture(s, scene);
     PickupState::Capture(s, scene, baseline);
     EscapeDoorState::Capture(s);
+    OpenedAnimations::Capture(s, baseline);
     json ghosts = json::array();
     for (GhostController* g : eng::FindAll<GhostController>(true))
         ghosts.push_back(SaveVector::Write(g->transform().Position()));
@@ -193,7 +195,8 @@ bool LevelState::Check(const json& save, eng::Scene& scene, std::string& why) {
             return why = "the view is damaged", false;
     }
     if (!InventoryState::Check(save, why) || !DrawerState::Check(save, scene, why) ||
-        !PickupState::Check(save, why) || !EscapeDoorState::Check(save, why))
+        !PickupState::Check(save, why) || !EscapeDoorState::Check(save, why) ||
+        !OpenedAnimations::Check(save, scene, why))
         return false;
     if (save["ghosts"].size() != eng::FindAll<GhostController>(true).size())
         return why = "ghosts do not match", false;
@@ -203,6 +206,7 @@ bool LevelState::Check(const json& save, eng::Scene& scene, std::string& why) {
 }
 
 void LevelState::Apply(const json& save, eng::Scene& scene) {
+    const OpenedAnimations::Targets opened = OpenedAnimations::Find(save, scene);
     for (const auto& p : save["gone"])
         if (eng::GameObject* o = scene.FindPath(p.get<std::string>())) eng::Destroy(o);
     for (auto it = save["active"].begin(); it != save["active"].end(); ++it)
@@ -275,6 +279,7 @@ void LevelState::Apply(const json& save, eng::Scene& scene) {
                 continue;
             ghosts[i]->transform().SetPosition(v);
         }
+    OpenedAnimations::Open(opened);
     HudRefresh::Apply();
 }
 

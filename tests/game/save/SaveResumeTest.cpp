@@ -158,6 +158,10 @@ TEST_F(SaveResumeTest, OlderDamagedOrForeignSavesAreRefusedWhole) {
                                      {"rotation", {0, 0, 0}}});
          }),
          "dropped item"},
+        {"opened prop missing", edited([](auto& j) {
+             j["opened"].push_back({{"path", "/Office/NoSuchChest"}, {"layers", {0}}});
+         }),
+         "NoSuchChest"},
         {"drawers missing", edited([](auto& j) { j["drawers"] = nlohmann::json::array(); }),
          "chests of drawers"},
     };
