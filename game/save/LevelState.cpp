@@ -11,12 +11,14 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Player.h"
 #include "game/flow/GameManager.h"
 #include "game/player/MouseLook.h"
+#include "game/save/ColliderState.h"
 #include "game/save/DrawerState.h"
 #include "game/save/EscapeDoorState.h"
 #include "game/save/HudRefresh.h"
@@ -78,6 +80,11 @@ LevelState::Baseline LevelState::TakeBaseline(eng::Scene& scene) {
         if (Skipped(r->Name())) continue;
         Walk(*r, [&](eng::GameObject& o) {
             b.objects.push_back({eng::Ref<eng::GameObject>(&o), o.Path(), o.ActiveSelf()});
+            const auto colliders = o.GetComponents<eng::Collider>();
+            for (size_t i = 0; i < colliders.size(); ++i)
+                if (colliders[i]->Enabled())
+                    b.colliders.push_back(
+                        {eng::Ref<eng::Collider>(colliders[i]), b.objects.back().path, static_cast<int>(i)});
         });
     }
     return b;
@@ -128,6 +135,7 @@ json LevelState::Capture(eng::Scene& scene, const Baseline& baseline) {
     PickupState::Capture(s, scene, baseline);
     EscapeDoorState::Capture(s);
     OpenedAnimations::Capture(s, baseline);
+    ColliderState::Capture(s, baseline);
     json ghosts = json::array();
     for (GhostController* g : eng::FindAll<GhostController>(true))
         ghosts.push_back(SaveVector::Write(g->transform().Position()));
@@ -196,7 +204,7 @@ bool LevelState::Check(const json& save, eng::Scene& scene, std::string& why) {
     }
     if (!InventoryState::Check(save, why) || !DrawerState::Check(save, scene, why) ||
         !PickupState::Check(save, why) || !EscapeDoorState::Check(save, why) ||
-        !OpenedAnimations::Check(save, scene, why))
+        !OpenedAnimations::Check(save, scene, why) || !ColliderState::Check(save, scene, why))
         return false;
     if (save["ghosts"].size() != eng::FindAll<GhostController>(true).size())
         return why = "ghosts do not match", false;
@@ -207,6 +215,7 @@ bool LevelState::Check(const json& save, eng::Scene& scene, std::string& why) {
 
 void LevelState::Apply(const json& save, eng::Scene& scene) {
     const OpenedAnimations::Targets opened = OpenedAnimations::Find(save, scene);
+    const ColliderState::Targets switchedOff = ColliderState::Find(save, scene);
     for (const auto& p : save["gone"])
         if (eng::GameObject* o = scene.FindPath(p.get<std::string>())) eng::Destroy(o);
     for (auto it = save["active"].begin(); it != save["active"].end(); ++it)
@@ -280,6 +289,7 @@ void LevelState::Apply(const json& save, eng::Scene& scene) {
             ghosts[i]->transform().SetPosition(v);
         }
     OpenedAnimations::Open(opened);
+    ColliderState::SwitchOff(switchedOff);
     HudRefresh::Apply();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class Collider;
 class GameObject;
 class Scene;
 }  // namespace eng
@@ -33,6 +34,13 @@ public:
             bool active = true;
         };
         std::vector<Entry> objects;
+        // The colliders switched on at load, by their object's path and their place among its colliders.
+        struct Switch {
+            eng::Ref<eng::Collider> collider;
+            std::string path;
+            int index = 0;
+        };
+        std::vector<Switch> colliders;
     };
     static Baseline TakeBaseline(eng::Scene& scene);
 

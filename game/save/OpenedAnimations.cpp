@@ -4,9 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Scene.h"
-#include "game/world/ChestBoxNormal.h"
 
 namespace Tavrin {
 
@@ -76,9 +74,6 @@ void OpenedAnimations::Open(const Targets& targets) {
         eng::Animator* animator = ref.get();
         if (!animator || Opened(*animator, layer) || AskedToOpen(*animator)) continue;
         animator->Play("Opened", layer, 0);
-        // An open chest is not opened again: its lid's collider goes as when it was opened.
-        if (animator->gameObject().GetComponent<ChestBoxNormal>())
-            if (auto* box = animator->gameObject().GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
     }
 }
 

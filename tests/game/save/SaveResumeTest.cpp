@@ -108,6 +108,16 @@ TEST_F(SaveResumeTest, TheMiddleOfThePuzzleIsThereAfterQuitAndContinue) {
                              R"x({"path":"/Weapons/Rifle Pickup(Clone)","active":false})x",
                              R"x({"path":"/Weapons/Shotgun Pickup(Clone)","active":true})x"})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    // Quitting the resumed run saves it again: all of it as it was saved, but for the player, whom
+    // the script walked about, and the hands, which it gave the rifle.
+    {
+        const auto before = nlohmann::json::parse(s_Save);
+        const auto after = nlohmann::json::parse(ReadAll(s_Dir / "level.save"), nullptr, false);
+        ASSERT_TRUE(after.is_object());
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (it.key() != "player" && it.key() != "held")
+                EXPECT_EQ(after.value(it.key(), nlohmann::json()), *it) << it.key();
+    }
     // Health regenerates a little in the frames before the check.
     const std::string key = R"("field":"Health","value":)";
     const auto at = run.output.find(key);
