@@ -17,7 +17,7 @@ bool ChestOfDrwers::*const kDrawers[] = {&ChestOfDrwers::door1Open, &ChestOfDrwe
 
 }  // namespace
 
-void DrawerState::Capture(json& save, eng::Scene&) {
+void DrawerState::Capture(json& save) {
     json chests = json::array();
     for (ChestOfDrwers* c : eng::FindAll<ChestOfDrwers>(true)) {
         json flags = json::array();
@@ -27,7 +27,7 @@ void DrawerState::Capture(json& save, eng::Scene&) {
     save["drawers"] = std::move(chests);
 }
 
-bool DrawerState::Check(const json& save, eng::Scene&, std::string& why) {
+bool DrawerState::Check(const json& save, std::string& why) {
     const json& chests = save.value("drawers", json());
     if (!chests.is_array() || chests.size() != eng::FindAll<ChestOfDrwers>(true).size())
         return why = "the chests of drawers do not match the level's", false;
@@ -40,7 +40,7 @@ bool DrawerState::Check(const json& save, eng::Scene&, std::string& why) {
     return true;
 }
 
-void DrawerState::Apply(const json& save, eng::Scene&) {
+void DrawerState::Apply(const json& save) {
     const auto chests = eng::FindAll<ChestOfDrwers>(true);
     for (size_t i = 0; i < chests.size(); ++i) {
         ChestOfDrwers& chest = *chests[i];

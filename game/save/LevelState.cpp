@@ -131,8 +131,8 @@ json LevelState::Capture(eng::Scene& scene, const Baseline& baseline) {
     if (MouseLook* look = eng::FindFirst<MouseLook>())
         if (const eng::FieldInfo* f = look->Type()->FindField("LookAngles")) s["view"] = f->write(look);
     InventoryState::Capture(s);
-    DrawerState::Capture(s, scene);
-    PickupState::Capture(s, scene, baseline);
+    DrawerState::Capture(s);
+    PickupState::Capture(s, baseline);
     EscapeDoorState::Capture(s);
     OpenedAnimations::Capture(s, baseline);
     ColliderState::Capture(s, baseline);
@@ -202,7 +202,7 @@ bool LevelState::Check(const json& save, eng::Scene& scene, std::string& why) {
         if (!view.is_array() || view.size() != 2 || !view[0].is_number() || !view[1].is_number())
             return why = "the view is damaged", false;
     }
-    if (!InventoryState::Check(save, why) || !DrawerState::Check(save, scene, why) ||
+    if (!InventoryState::Check(save, why) || !DrawerState::Check(save, why) ||
         !PickupState::Check(save, why) || !EscapeDoorState::Check(save, why) ||
         !OpenedAnimations::Check(save, scene, why) || !ColliderState::Check(save, scene, why))
         return false;
@@ -262,7 +262,7 @@ void LevelState::Apply(const json& save, eng::Scene& scene) {
         }
     }
     if (manager) manager->SetDoorKeyCount(manager->doorKeyCount);
-    DrawerState::Apply(save, scene);
+    DrawerState::Apply(save);
     EscapeDoorState::Apply(save);
     PickupState::Apply(save);
     InventoryState::Apply(save);

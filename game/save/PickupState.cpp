@@ -42,7 +42,7 @@ bool Under(const eng::GameObject& o, const char* rootName) {
 
 }  // namespace
 
-void PickupState::Capture(json& save, eng::Scene&, const LevelState::Baseline& baseline) {
+void PickupState::Capture(json& save, const LevelState::Baseline& baseline) {
     json layouts = json::array();
     for (RandomObjectInstantiate* r : WeaponLayouts()) {
         json shown = json::array();

@@ -5,10 +5,6 @@
 
 #include "game/save/LevelState.h"
 
-namespace eng {
-class Scene;
-}
-
 namespace Tavrin {
 
 // The pick-ups made while the level runs, which the loaded level does not hold: how the weapons
@@ -16,7 +12,7 @@ namespace Tavrin {
 // player dropped, where they came to rest ("dropped").
 class PickupState {
 public:
-    static void Capture(nlohmann::json& save, eng::Scene& scene, const LevelState::Baseline& baseline);
+    static void Capture(nlohmann::json& save, const LevelState::Baseline& baseline);
     static bool Check(const nlohmann::json& save, std::string& why);
     // Check first.
     static void Apply(const nlohmann::json& save);
