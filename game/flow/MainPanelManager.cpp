@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Screen.h"
 #include "engine/net/LinkOpener.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Slider.h"
@@ -51,6 +52,7 @@ void MainPanelManager::Describe(eng::TypeBuilder<MainPanelManager>& d) {
 
 void MainPanelManager::OnCreate() {
     instance.Reset(this);
+    eng::Screen::SetNeverSleep(true);
 }
 
 void MainPanelManager::OnDestroy() {

@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/Window.h"
 #include "engine/scene/Instantiate.h"
 #include "game/player/MouseLook.h"
 
@@ -113,7 +114,12 @@ bool GameSettings::Rebind(const std::string& button, const std::string& key) {
 
 void GameSettings::ApplyStored() {
     if (!eng::Engine::Current()) return;
-    eng::Audio::Current().SetMasterVolume(MasterVolume());
+    eng::Audio& audio = eng::Audio::Current();
+    audio.SetMasterVolume(MasterVolume());
+    audio.SetGroupVolume(eng::AudioGroup::Music, MusicVolume());
+    audio.SetGroupVolume(eng::AudioGroup::Effects, EffectsVolume());
+    // The player's own choice only: without one the command line decides.
+    if (eng::Settings::HasKey(kFullScreen)) eng::Window::SetFullScreen(FullScreen());
     eng::InputBindings bindings = eng::InputSystem::Current().Bindings();
     bool changed = false;
     for (auto& b : bindings.buttons) {
