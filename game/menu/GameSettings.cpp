@@ -51,6 +51,8 @@ bool GameSettings::InvertLook() {
     return eng::Settings::GetInt(kInvertLook, 0) != 0;
 }
 bool GameSettings::FullScreen() {
+    // Until the player chooses, the window's state (the command line's, or F11's) is the answer.
+    if (!eng::Settings::HasKey(kFullScreen)) return eng::Window::FullScreen();
     return eng::Settings::GetInt(kFullScreen, 0) != 0;
 }
 const std::vector<std::string>& GameSettings::Qualities() {
