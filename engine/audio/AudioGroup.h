@@ -15,7 +15,7 @@ enum class AudioGroup {
 template <>
 struct EnumNames<AudioGroup> {
     static constexpr std::pair<std::string_view, AudioGroup> names[] = {{"effects", AudioGroup::Effects},
-                                                                       {"music", AudioGroup::Music}};
+                                                                        {"music", AudioGroup::Music}};
 };
 
 inline constexpr int kAudioGroupCount = 2;

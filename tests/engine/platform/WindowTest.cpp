@@ -33,7 +33,7 @@ TEST(WindowTest, WishesWithoutAWindowAreKeptAndAWindowReportsItsOwnState) {
     eng::Window::SetFullScreen(true);
     EXPECT_TRUE(window.IsFullscreen());
     eng::Window::SetFullScreen(true);
-    EXPECT_EQ(window.calls, 1);  // asking for what is already so does not touch the window
+    EXPECT_EQ(window.calls, 1);   // asking for what is already so does not touch the window
     window.SetFullscreen(false);  // the player pressed F11
     EXPECT_FALSE(eng::Window::FullScreen());
 

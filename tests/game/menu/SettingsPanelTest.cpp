@@ -34,7 +34,8 @@ public:
 class SettingsPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Dir = std::filesystem::temp_directory_path() / ("gloamwick_settingspanel_" + std::to_string(::getpid()));
+        m_Dir = std::filesystem::temp_directory_path() /
+                ("gloamwick_settingspanel_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_Dir);
         ::setenv("GLOAMWICK_DATA_DIR", m_Dir.c_str(), 1);
         ::setenv("GLOAMWICK_AUDIO", "null", 1);
