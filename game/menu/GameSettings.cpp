@@ -51,8 +51,8 @@ bool GameSettings::InvertLook() {
     return eng::Settings::GetInt(kInvertLook, 0) != 0;
 }
 bool GameSettings::FullScreen() {
-    // Until the player chooses, the window's state (the command line's, or F11's) is the answer.
-    if (!eng::Settings::HasKey(kFullScreen)) return eng::Window::FullScreen();
+    // An open window knows best (F11 switches it too); without one, the player's choice, if any.
+    if (eng::Window::HasWindow() || !eng::Settings::HasKey(kFullScreen)) return eng::Window::FullScreen();
     return eng::Settings::GetInt(kFullScreen, 0) != 0;
 }
 const std::vector<std::string>& GameSettings::Qualities() {
@@ -121,7 +121,8 @@ void GameSettings::ApplyStored() {
     audio.SetGroupVolume(eng::AudioGroup::Music, MusicVolume());
     audio.SetGroupVolume(eng::AudioGroup::Effects, EffectsVolume());
     // The player's own choice only: without one the command line decides.
-    if (eng::Settings::HasKey(kFullScreen)) eng::Window::SetFullScreen(FullScreen());
+    if (eng::Settings::HasKey(kFullScreen))
+        eng::Window::SetFullScreen(eng::Settings::GetInt(kFullScreen, 0) != 0);
     eng::InputBindings bindings = eng::InputSystem::Current().Bindings();
     bool changed = false;
     for (auto& b : bindings.buttons) {

@@ -126,6 +126,11 @@ TEST_F(SettingsPanelTest, FullScreenSwitchesTheWindowAtOnceAndAgainAtTheNextStar
     menu->ToggleFullScreen();
     EXPECT_TRUE(window.full);
     EXPECT_EQ(eng::Settings::GetInt(GameSettings::kFullScreen, -1), 1);
+    // F11 switched the window behind the menu's back: the button flips what is on screen.
+    window.full = false;
+    menu->ToggleFullScreen();
+    EXPECT_TRUE(window.full);
+    EXPECT_EQ(Label("Left/FullScreen/Label"), "Full screen: on");
 
     // F11 left the window windowed; the stored choice puts it back when the game starts again.
     window.full = false;
