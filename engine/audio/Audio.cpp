@@ -138,7 +138,11 @@ const char* Audio::BackendName() {
 }
 
 void Audio::SetMasterVolume(float v) {
-    m_MasterVolume = std::clamp(Finite(v, 1), 0.0f, 1.0f);
+    m_Mixer.SetMaster(Finite(v, 1));
+}
+
+void Audio::SetGroupVolume(AudioGroup group, float v) {
+    m_Mixer.SetGroup(group, v);
 }
 
 void Audio::SetDopplerFactor(float f) {
@@ -265,8 +269,9 @@ VoiceMix Audio::MixFor(const AudioSource& s, float volumeScale) const {
     const float minD = std::max(Finite(s.minDistance, 1), 0.01f);
     const float maxD = std::max(Finite(s.maxDistance, 500), minD);
     const float rolloff = minD / std::clamp(distance, minD, maxD);
-    const float muted = s.mute ? 0.0f : 1.0f;
-    m.gain = muted * volume * (1 - blend + blend * rolloff) * m_MasterVolume;
+    // The group's volume rides on the source; the master volume is the listener's on a device.
+    const float muted = (s.mute ? 0.0f : 1.0f) * m_Mixer.Group(s.group);
+    m.gain = muted * volume * (1 - blend + blend * rolloff) * m_Mixer.Master();
     m.pitch = std::clamp(Finite(s.pitch, 1), 0.01f, 10.0f);
     // Direction in listener space, in OpenAL's axes (the engine looks along +z, OpenAL along -z).
     const Vector3 ahead(0, 0, -1);
@@ -361,7 +366,7 @@ void Audio::RefreshVoices(AudioSource& s) {
 
 void Audio::UpdateListener(float dt) {
     ListenerState l;
-    l.gain = m_MasterVolume;
+    l.gain = m_Mixer.Master();
     if (AudioListener* al = ActiveListener()) {
         const Transform& t = al->transform();
         l.position = t.Position();

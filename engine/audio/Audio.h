@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioGroup.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioOcclusion.h"
 #include "engine/audio/ReverbProperties.h"
 #include "engine/core/Subsystem.h"
@@ -65,8 +67,12 @@ public:
     // Uses `backend` from now on (tests: a loopback device). What played before is stopped.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
 
-    float MasterVolume() const { return m_MasterVolume; }
+    float MasterVolume() const { return m_Mixer.Master(); }
     void SetMasterVolume(float v);
+    // The player's music and effects volumes; what plays follows at the next frame.
+    float GroupVolume(AudioGroup group) const { return m_Mixer.Group(group); }
+    void SetGroupVolume(AudioGroup group, float v);
+    const AudioMixer& Mixer() const { return m_Mixer; }
     // Doppler shift from the motion of sources and listener; 0 (off) unless asked for.
     void SetDopplerFactor(float f);
     float DopplerFactor() const { return m_Doppler; }
@@ -158,7 +164,7 @@ private:
     std::uint64_t m_VoiceSerial = 0;
     int m_VoiceLimit = kDefaultVoiceLimit;
     bool m_WarnedVoiceLimit = false;
-    float m_MasterVolume = 1;
+    AudioMixer m_Mixer;
     float m_Doppler = 0;
 };
 

@@ -41,7 +41,8 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& d) {
         .Field("spatialize", &AudioSource::spatialize)
         .Field("bypassEffects", &AudioSource::bypassEffects)
         .Field("bypassListenerEffects", &AudioSource::bypassListenerEffects)
-        .Field("bypassReverbZones", &AudioSource::bypassReverbZones);
+        .Field("bypassReverbZones", &AudioSource::bypassReverbZones)
+        .Field("group", &AudioSource::group);
     // Read-only views for the console; writes are ignored.
     d.Property<bool>(
         "isPlaying", [](const AudioSource& s) { return s.IsPlaying(); }, [](AudioSource&, bool) {});
@@ -70,7 +71,8 @@ AudioSource::AudioSource(const AudioSource& other)
       spatialize(other.spatialize),
       bypassEffects(other.bypassEffects),
       bypassListenerEffects(other.bypassListenerEffects),
-      bypassReverbZones(other.bypassReverbZones) {
+      bypassReverbZones(other.bypassReverbZones),
+      group(other.group) {
     // Copies keep the room the original made for overlapping one-shots (pooled effects play
     // without growing it).
     m_OneShots.reserve(other.m_OneShots.capacity());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioGroup.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -40,6 +41,8 @@ public:
     bool bypassEffects = false;
     bool bypassListenerEffects = false;
     bool bypassReverbZones = false;
+    // Which of the player's volumes this source follows.
+    AudioGroup group = AudioGroup::Effects;
 
     void SetClip(std::shared_ptr<AudioClip> c) { clip = std::move(c); }
     void SetVolume(float v);

@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
@@ -111,6 +113,11 @@ bool SdlDesktopBackend::Open(const WindowOptions& options, std::string* error) {
     m_Quit = false;
     m_Focused = true;
     SetActiveRenderSurface(this);
+    Window::Attach(this);
+    // SDL keeps the screen awake by default; here that is the game's choice (Screen::SetNeverSleep).
+    SDL_EnableScreenSaver();
+    m_NeverSleep = false;
+    FollowScreenSleep();
     const Vector2 size = PixelSize();
     Log::Info("Window: {}x{} pixels, GL {} ({})", static_cast<int>(size.x), static_cast<int>(size.y),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -132,6 +139,16 @@ void SdlDesktopBackend::SetFullscreen(bool on) {
         return;
     }
     m_Fullscreen = on;
+}
+
+void SdlDesktopBackend::FollowScreenSleep() {
+    const bool never = Engine::Current() && Screen::NeverSleep();
+    if (never == m_NeverSleep) return;
+    m_NeverSleep = never;
+    if (never)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 void SdlDesktopBackend::DeliverFocus(bool focused) {
@@ -164,6 +181,7 @@ bool SdlDesktopBackend::PumpEvents() {
     // A window always shows what the renderer draws, even for a scene without a single renderer
     // (menus made only of interface).
     if (Engine* engine = Engine::Current()) engine->GetSubsystem<RenderSystem>();
+    FollowScreenSleep();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -236,6 +254,7 @@ bool SdlDesktopBackend::Screenshot(const std::string& pngPath) {
 }
 
 void SdlDesktopBackend::Close() {
+    Window::Detach(this);
     if (ActiveRenderSurface() == this) SetActiveRenderSurface(nullptr);
     if (m_Renderer) {
         SDL_GL_MakeCurrent(m_Window, m_Context);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/DesktopBackend.h"
+#include "engine/platform/WindowControl.h"
 #include "engine/render/RenderSurface.h"
 
 struct SDL_Window;
@@ -13,7 +14,7 @@ class GlRenderer;
 
 // The desktop window: SDL2 with a GL 3.3 core context, or an OpenGL ES 3.0 one (the phone's API) when
 // asked. While open it is the render surface the render system draws on.
-class SdlDesktopBackend : public DesktopBackend, public RenderSurface {
+class SdlDesktopBackend : public DesktopBackend, public RenderSurface, public WindowControl {
 public:
     SdlDesktopBackend();
     ~SdlDesktopBackend() override;
@@ -28,8 +29,8 @@ public:
     int DrawFrame(const FrameData& frame) override;
     void AddStats(RenderStats& stats) const override;
 
-    bool IsFullscreen() const { return m_Fullscreen; }
-    void SetFullscreen(bool on);
+    bool IsFullscreen() const override { return m_Fullscreen; }
+    void SetFullscreen(bool on) override;
     bool HasFocus() const { return m_Focused; }
     // True on an OpenGL ES context.
     bool IsGles() const { return m_Gles; }
@@ -37,6 +38,7 @@ public:
 
 private:
     void DeliverFocus(bool focused);
+    void FollowScreenSleep();
 
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr;
@@ -46,6 +48,7 @@ private:
     bool m_Focused = true;
     bool m_VideoInit = false;
     bool m_Gles = false;
+    bool m_NeverSleep = false;
 };
 
 }  // namespace eng

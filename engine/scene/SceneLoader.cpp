@@ -327,6 +327,8 @@ struct SceneBuild::Impl {
     mutable size_t totalWeight = 0;
     std::deque<Builder::Pending> pending;
     size_t doneWeight = 0;
+    // A blocking build reports no progress and skips weighing its objects.
+    bool weighed = true;
 };
 
 namespace {
@@ -442,7 +444,7 @@ float SceneBuild::Fraction() const {
 bool SceneBuild::Step(std::chrono::steady_clock::duration budget) {
     const auto until = std::chrono::steady_clock::now() + budget;
     LoadContext& ctx = m->b.Root();
-    Fraction();  // the weights, before anything is built
+    if (m->weighed) Fraction();  // the weights, before anything is built
     // At least one piece per step, so a load always moves on.
     while (!m->pending.empty() || m->next < Total()) {
         if (!m->pending.empty()) {
@@ -450,15 +452,17 @@ bool SceneBuild::Step(std::chrono::steady_clock::duration budget) {
             m->pending.pop_front();
             auto child = m->b.Object(*p.j, *p.ctx, p.parentPath, 1);
             if (child) p.parent->AdoptChild(std::move(child));
-            m->doneWeight += Weight(*p.j, m->templates, 0);
+            if (m->weighed) m->doneWeight += Weight(*p.j, m->templates, 0);
         } else {
             const json& j = (*m->objects)[m->next++];
             auto o = m->b.Object(j, ctx, "", 0);
             if (o) m->r.roots.push_back(std::move(o));
-            size_t own = Weight(j, m->templates, 0);
-            if (auto it = j.find("children"); it != j.end() && it->is_array())
-                for (const auto& c : *it) own -= std::min(own, Weight(c, m->templates, 0));
-            m->doneWeight += own;
+            if (m->weighed) {
+                size_t own = m->weights[m->next - 1];
+                if (auto it = j.find("children"); it != j.end() && it->is_array())
+                    for (const auto& c : *it) own -= std::min(own, Weight(c, m->templates, 0));
+                m->doneWeight += own;
+            }
         }
         if (std::chrono::steady_clock::now() >= until) break;
     }
@@ -466,6 +470,7 @@ bool SceneBuild::Step(std::chrono::steady_clock::duration budget) {
 }
 
 SceneLoader::Result SceneBuild::Finish() {
+    if (m->weights.empty()) m->weighed = false;
     while (!Step(std::chrono::hours(1))) {
     }
     LoadContext& ctx = m->b.Root();

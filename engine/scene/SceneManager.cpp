@@ -15,10 +15,15 @@ namespace eng {
 // references are resolved in one frame and the scene is activated in the next.
 class SceneLoad {
 public:
+    // Everything the worker makes travels in its result: the worker writes nothing of the load's own,
+    // so a load dropped mid-parse (the engine shut down) cannot be written into as it goes.
+    struct Parsed {
+        std::optional<nlohmann::json> doc;
+        SceneBuild::Templates templates;
+        std::string error;
+    };
     std::string path;
-    std::future<std::optional<nlohmann::json>> parse;
-    SceneBuild::Templates templates;  // filled by the worker before the parse result is ready
-    std::string parseError;
+    std::future<Parsed> parse;
     std::unique_ptr<SceneBuild> build;
     std::unique_ptr<Scene> built;
     bool parsed = false;
@@ -47,6 +52,9 @@ void SceneManager::Shutdown() {
     }
     if (m_Active) m_Active.reset(new Scene("Untitled"));
     if (m_Persistent) m_Persistent.reset(new Scene("KeepAcrossScenes"));
+    // A load still under way ends here, with the engine: whoever still holds its operation keeps
+    // only the operation, not objects half built for an engine that is gone.
+    for (auto& op : m_Async) op->m_Load.reset();
     m_Async.clear();
 }
 
@@ -161,12 +169,12 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(const std::string& n
     auto load = std::make_shared<SceneLoad>();
     load->path = ResolvePath(nameOrPath);
     const std::string path = load->path;
-    load->parse =
-        std::async(std::launch::async, [path, load = load.get()]() -> std::optional<nlohmann::json> {
-            auto doc = Resources::ReadJson(path, FileKind::Scene, &load->parseError);
-            if (doc) load->templates = SceneBuild::ReadTemplates(*doc);
-            return doc;
-        });
+    load->parse = std::async(std::launch::async, [path]() {
+        SceneLoad::Parsed p;
+        p.doc = Resources::ReadJson(path, FileKind::Scene, &p.error);
+        if (p.doc) p.templates = SceneBuild::ReadTemplates(*p.doc);
+        return p;
+    });
     op->m_Load = load;
     op->m_Progress = 0;
     m_Async.push_back(op);
@@ -185,13 +193,13 @@ void SceneManager::Update() {
                 continue;
             }
             l.parsed = true;
-            auto doc = l.parse.get();
-            if (!doc) {
-                errors = {l.parseError};
+            auto parsed = l.parse.get();
+            if (!parsed.doc) {
+                errors = {parsed.error};
                 failed = true;
             } else {
-                l.build = std::make_unique<SceneBuild>(std::move(*doc), Resources::FullPath(l.path),
-                                                       std::move(l.templates));
+                l.build = std::make_unique<SceneBuild>(std::move(*parsed.doc), Resources::FullPath(l.path),
+                                                       std::move(parsed.templates));
                 op->m_Progress = kParsed;
                 ++i;
                 continue;

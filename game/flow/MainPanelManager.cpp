@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Screen.h"
 #include "engine/net/LinkOpener.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Slider.h"
@@ -14,6 +15,7 @@
 #include "game/ads/JAllCalls.h"
 #include "game/flow/DailyReward.h"
 #include "game/flow/SceneFlow.h"
+#include "game/menu/BrushSplash.h"
 #include "game/save/LevelSaver.h"
 
 namespace Tavrin {
@@ -27,6 +29,8 @@ void MainPanelManager::Describe(eng::TypeBuilder<MainPanelManager>& d) {
     d.Field("enableHomeBlur", &MainPanelManager::enableHomeBlur);
     d.Field("currentPanel", &MainPanelManager::currentPanel);
     d.Field("nextPanel", &MainPanelManager::nextPanel);
+    d.Field("currentBrush", &MainPanelManager::currentBrush);
+    d.Field("nextBrush", &MainPanelManager::nextBrush);
     d.Field("panelFadeIn", &MainPanelManager::panelFadeIn);
     d.Field("panelFadeOut", &MainPanelManager::panelFadeOut);
     d.Field("sensitivitySlider", &MainPanelManager::sensitivitySlider);
@@ -51,6 +55,7 @@ void MainPanelManager::Describe(eng::TypeBuilder<MainPanelManager>& d) {
 
 void MainPanelManager::OnCreate() {
     instance.Reset(this);
+    eng::Screen::SetNeverSleep(true);
 }
 
 void MainPanelManager::OnDestroy() {
@@ -93,6 +98,14 @@ void MainPanelManager::Blur() {
     if (eng::GameObject* blur = homeBlurManager.get()) blur->SetActive(currentPanelIndex == 0);
 }
 
+void MainPanelManager::Brushes(eng::GameObject* leaving, eng::GameObject* arriving) {
+    if (!enableBrushAnimation) return;
+    currentBrush.Reset(leaving ? leaving->GetComponent<BrushSplash>() : nullptr);
+    nextBrush.Reset(arriving ? arriving->GetComponent<BrushSplash>() : nullptr);
+    if (BrushSplash* b = currentBrush.get()) b->SplashOut();
+    if (BrushSplash* b = nextBrush.get()) b->SplashIn();
+}
+
 void MainPanelManager::ValueChangeCheck() {
     if (eng::Slider* s = sensitivitySlider.get()) {
         eng::Log::Info("{}", s->Value());
@@ -131,22 +144,27 @@ void MainPanelManager::PanelAnim(int newPanel) {
     }
     PanelOut(currentPanel.get());
     PanelIn(arriving);
+    Brushes(currentPanel.get(), arriving);
     Blur();
 }
 
 void MainPanelManager::NextPage() {
     if (currentPanelIndex > static_cast<int>(panels.size()) - 2) return;
-    PanelOut(PanelAt(currentPanelIndex));
+    eng::GameObject* leaving = PanelAt(currentPanelIndex);
+    PanelOut(leaving);
     ++currentPanelIndex;
     PanelIn(PanelAt(currentPanelIndex));
+    Brushes(leaving, PanelAt(currentPanelIndex));
     Blur();
 }
 
 void MainPanelManager::PrevPage() {
     if (currentPanelIndex < 1) return;
-    PanelOut(PanelAt(currentPanelIndex));
+    eng::GameObject* leaving = PanelAt(currentPanelIndex);
+    PanelOut(leaving);
     --currentPanelIndex;
     PanelIn(PanelAt(currentPanelIndex));
+    Brushes(leaving, PanelAt(currentPanelIndex));
     Blur();
 }
 

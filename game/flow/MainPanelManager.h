@@ -16,6 +16,8 @@ class TypeBuilder;
 
 namespace Tavrin {
 
+class BrushSplash;
+
 // The main menu: switches its full-screen panels (index 0 is home), keeps the two sensitivity
 // sliders in the settings store, asks for the menu's ads, and starts the story.
 class MainPanelManager : public eng::Component {
@@ -37,6 +39,8 @@ public:
     bool enableBrushAnimation = true;
     bool enableHomeBlur = true;
     eng::Ref<eng::GameObject> currentPanel, nextPanel;
+    // The brush strokes of the leaving and the arriving panel, when they have one.
+    eng::Ref<BrushSplash> currentBrush, nextBrush;
     std::string panelFadeIn = "Panel In";
     std::string panelFadeOut = "Panel Out";
     eng::Ref<eng::Slider> sensitivitySlider, AimSlider;
@@ -67,6 +71,7 @@ private:
     void PanelIn(eng::GameObject* panel);
     void PanelOut(eng::GameObject* panel);
     void Blur();
+    void Brushes(eng::GameObject* leaving, eng::GameObject* arriving);
 };
 
 }  // namespace Tavrin

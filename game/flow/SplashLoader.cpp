@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/menu/GameSettings.h"
 
 namespace Tavrin {
 
@@ -14,6 +15,8 @@ void SplashLoader::Describe(eng::TypeBuilder<SplashLoader>& d) {
 }
 
 void SplashLoader::OnStart() {
+    // The player's volumes and window from the last run, before the first sound or frame.
+    GameSettings::ApplyStored();
     if (eng::GameObject* ads = adsParents.get())
         if (eng::Engine* engine = eng::Engine::Current()) engine->Scenes().KeepAcrossScenes(*ads);
     Invoke("LoadSignIn", kSplashTime);

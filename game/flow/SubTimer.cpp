@@ -9,12 +9,15 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 
 namespace Tavrin {
 
 void SubTimer::Describe(eng::TypeBuilder<SubTimer>& d) {
+    d.Field("timeText", &SubTimer::timeText);
     d.Field("timeTextUI", &SubTimer::timeTextUI);
+    d.Field("timeTextMesh", &SubTimer::timeTextMesh);
     d.Field("prefString", &SubTimer::prefString);
     d.Field("dicKeyType", &SubTimer::dicKeyType);
     d.Field("initialized", &SubTimer::initialized);
@@ -76,7 +79,7 @@ void SubTimer::OnUpdate() {
     Refresh();
 }
 
-void SubTimer::Refresh() {
+std::string SubTimer::Format() {
     std::string out = text;
     for (size_t i = 0; i < keys.size(); ++i) {
         const std::string value = Word(keys[i]);
@@ -85,6 +88,17 @@ void SubTimer::Refresh() {
                 out.replace(at, mark.size(), value);
         }
     }
+    return out;
+}
+
+void SubTimer::Refresh() {
+    const std::string out = Format();
+    for (auto& mesh : timeText)
+        if (eng::TextMesh* m = mesh.get()) m->text = out;
+    eng::Text* first = timeTextMesh.empty() ? nullptr : timeTextMesh.front().get();
+    if (first) first->text = out;
+    for (size_t i = 1; i < timeTextMesh.size(); ++i)
+        if (eng::Text* t = timeTextMesh[i].get()) t->text = first ? first->text : out;
     if (eng::Text* t = timeTextUI.get()) t->text = out;
 }
 

@@ -10,6 +10,7 @@
 
 namespace eng {
 class Text;
+class TextMesh;
 template <class T>
 class TypeBuilder;
 }  // namespace eng
@@ -23,7 +24,11 @@ class SubTimer : public eng::Component {
 public:
     static void Describe(eng::TypeBuilder<SubTimer>& d);
 
+    // The labels it fills: 3D texts in the world, a text of the interface, and a list of labels of
+    // which the first takes the text and the others copy it.
+    std::vector<eng::Ref<eng::TextMesh>> timeText;
     eng::Ref<eng::Text> timeTextUI;
+    std::vector<eng::Ref<eng::Text>> timeTextMesh;
     std::string prefString;
     std::string dicKeyType;
     bool initialized = false;
@@ -45,6 +50,8 @@ public:
     void FinishTime();
     // Formats the labels now.
     void Refresh();
+    // What the labels show now, formatted from `text` and the words of `keys`.
+    std::string Format();
 
     // The word for a remaining span (seconds): "N Days" from one day up, "mm:ss" below (hours are
     // not shown); `emptyText` when due.

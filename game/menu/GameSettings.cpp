@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/Window.h"
 #include "engine/scene/Instantiate.h"
 #include "game/player/MouseLook.h"
 
@@ -50,6 +51,8 @@ bool GameSettings::InvertLook() {
     return eng::Settings::GetInt(kInvertLook, 0) != 0;
 }
 bool GameSettings::FullScreen() {
+    // An open window knows best (F11 switches it too); without one, the player's choice, if any.
+    if (eng::Window::HasWindow() || !eng::Settings::HasKey(kFullScreen)) return eng::Window::FullScreen();
     return eng::Settings::GetInt(kFullScreen, 0) != 0;
 }
 const std::vector<std::string>& GameSettings::Qualities() {
@@ -113,7 +116,13 @@ bool GameSettings::Rebind(const std::string& button, const std::string& key) {
 
 void GameSettings::ApplyStored() {
     if (!eng::Engine::Current()) return;
-    eng::Audio::Current().SetMasterVolume(MasterVolume());
+    eng::Audio& audio = eng::Audio::Current();
+    audio.SetMasterVolume(MasterVolume());
+    audio.SetGroupVolume(eng::AudioGroup::Music, MusicVolume());
+    audio.SetGroupVolume(eng::AudioGroup::Effects, EffectsVolume());
+    // The player's own choice only: without one the command line decides.
+    if (eng::Settings::HasKey(kFullScreen))
+        eng::Window::SetFullScreen(eng::Settings::GetInt(kFullScreen, 0) != 0);
     eng::InputBindings bindings = eng::InputSystem::Current().Bindings();
     bool changed = false;
     for (auto& b : bindings.buttons) {

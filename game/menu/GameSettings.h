@@ -24,6 +24,7 @@ public:
     static float Brightness();
     static bool InvertLook();
     static std::string Quality();
+    // Whether the game shows full screen now (the stored choice is applied by ApplyStored).
     static bool FullScreen();
     static const std::vector<std::string>& Qualities();
 

@@ -101,4 +101,35 @@ TEST_F(AsyncSceneLoadTest, ABadSceneFailsAndTheOldSceneStays) {
     }
 }
 
+// The engine goes away while the worker still reads the scene and its templates: the shutdown waits
+// for the worker and frees what it read (the leak checker of the sanitizer builds sees the rest).
+TEST_F(AsyncSceneLoadTest, ShuttingDownMidParseLosesNothing) {
+    fs::create_directories(m_Dir / "templates");
+    for (int t = 0; t < 20; ++t) {
+        nlohmann::json kids = nlohmann::json::array();
+        for (int k = 0; k < 200; ++k) kids.push_back({{"name", "T" + std::to_string(k)}});
+        std::ofstream(m_Dir / "templates" / ("t" + std::to_string(t) + ".json"))
+            << nlohmann::json{{"name", "Tpl"}, {"children", kids}}.dump();
+    }
+    nlohmann::json objects = nlohmann::json::array();
+    for (int i = 0; i < 2000; ++i)
+        objects.push_back({{"name", "R" + std::to_string(i)},
+                           {"template", "templates/t" + std::to_string(i % 20) + ".json"}});
+    Write("Templated", nlohmann::json{{"name", "Templated"}, {"objects", objects}}.dump());
+    // Torn down at once, after the parse, and part way through the build.
+    for (int frames : {0, 1, 3}) {
+        std::shared_ptr<eng::SceneLoadOperation> kept;
+        {
+            eng::Engine engine;
+            kept = engine.Scenes().LoadAsync("Templated");
+            for (int f = 0; f < frames; ++f) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                engine.Step(1.0f / 60);
+            }
+        }
+        // A holder that outlives the engine sees an unfinished load, not a dangling one.
+        EXPECT_FALSE(kept->IsDone()) << frames;
+    }
+}
+
 }  // namespace
