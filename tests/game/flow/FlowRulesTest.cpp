@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/platform/Settings.h"
 #include "game/flow/CalendarClock.h"
@@ -10,6 +11,7 @@
 #include "game/flow/PrefSetUpManager.h"
 #include "game/flow/SubTimer.h"
 #include "game/menu/GameSettings.h"
+#include "tests/support/EnvOverride.h"
 
 namespace {
 
@@ -67,15 +69,16 @@ protected:
         m_Dir =
             std::filesystem::temp_directory_path() / ("gloamwick_flowstore_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_Dir);
-        ::setenv("GLOAMWICK_DATA_DIR", m_Dir.c_str(), 1);
+        m_DataDir.emplace("GLOAMWICK_DATA_DIR", m_Dir.string());
         eng::Settings::Reopen();
     }
     void TearDown() override {
         eng::Settings::Close();
-        ::unsetenv("GLOAMWICK_DATA_DIR");
+        m_DataDir.reset();
         std::filesystem::remove_all(m_Dir);
     }
     std::filesystem::path m_Dir;
+    std::optional<testsupport::EnvOverride> m_DataDir;
 };
 
 TEST_F(FlowStoreTest, DayCycleRunsOneToFourAndAnythingElseIsDayOne) {

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "tests/support/EnvOverride.h"
 #include "tests/support/GameProgram.h"
 
 namespace {
@@ -26,10 +28,10 @@ protected:
                  std::to_string(::getpid()));
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
-        ::setenv("GLOAMWICK_DATA_DIR", m_Dir.c_str(), 1);
+        m_DataDir.emplace("GLOAMWICK_DATA_DIR", m_Dir.string());
     }
     void TearDown() override {
-        ::unsetenv("GLOAMWICK_DATA_DIR");
+        m_DataDir.reset();
         fs::remove_all(m_Dir);
     }
     // Runs one script and asks for a clean run: exit 0 and no error in the log.
@@ -40,6 +42,7 @@ protected:
         EXPECT_EQ(run.output.find("[error]"), std::string::npos) << script << "\n" << run.output;
     }
     fs::path m_Dir;
+    std::optional<testsupport::EnvOverride> m_DataDir;
 };
 
 // First start: the first-run layout, the privacy page, the menu, a sensitivity changed, the one-time

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "game/flow/CalendarClock.h"
 #include "game/flow/DailyRewardSP.h"
 #include "game/flow/SubTimer.h"
+#include "tests/support/EnvOverride.h"
 
 namespace rewardtest {
 
@@ -44,14 +46,14 @@ protected:
         m_Dir =
             std::filesystem::temp_directory_path() / ("gloamwick_rewardtile_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_Dir);
-        ::setenv("GLOAMWICK_DATA_DIR", m_Dir.c_str(), 1);
+        m_DataDir.emplace("GLOAMWICK_DATA_DIR", m_Dir.string());
         eng::Settings::Reopen();
         engine = std::make_unique<eng::Engine>();
     }
     void TearDown() override {
         engine.reset();
         eng::Settings::Close();
-        ::unsetenv("GLOAMWICK_DATA_DIR");
+        m_DataDir.reset();
         std::filesystem::remove_all(m_Dir);
     }
     bool Load(const std::string& scene) {
@@ -66,6 +68,7 @@ protected:
         return o ? o->GetComponent<T>() : nullptr;
     }
     std::filesystem::path m_Dir;
+    std::optional<testsupport::EnvOverride> m_DataDir;
     std::unique_ptr<eng::Engine> engine;
     std::string errors;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/flow/MainPanelManager.h"
 #include "game/menu/BrushSplash.h"
+#include "tests/support/EnvOverride.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ protected:
     void SetUp() override {
         m_Dir = std::filesystem::temp_directory_path() / ("gloamwick_brush_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_Dir);
-        ::setenv("GLOAMWICK_DATA_DIR", m_Dir.c_str(), 1);
+        m_DataDir.emplace("GLOAMWICK_DATA_DIR", m_Dir.string());
         ::setenv("GLOAMWICK_AUDIO", "null", 1);
         eng::Settings::Reopen();
         engine = std::make_unique<eng::Engine>();
@@ -33,7 +35,7 @@ protected:
     void TearDown() override {
         engine.reset();
         eng::Settings::Close();
-        ::unsetenv("GLOAMWICK_DATA_DIR");
+        m_DataDir.reset();
         ::unsetenv("GLOAMWICK_AUDIO");
         std::filesystem::remove_all(m_Dir);
     }
@@ -45,6 +47,7 @@ protected:
         return *p->GetComponent<Tavrin::BrushSplash>()->brush.get();
     }
     std::filesystem::path m_Dir;
+    std::optional<testsupport::EnvOverride> m_DataDir;
     std::unique_ptr<eng::Engine> engine;
     MainPanelManager* menu = nullptr;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <SDL.h>
 
@@ -15,6 +16,7 @@
 #include "game/menu/GameSettings.h"
 #include "game/menu/GameSettingsMenu.h"
 #include "support/WindowShot.h"
+#include "tests/support/EnvOverride.h"
 
 // Mesa and D-Bus keep a few allocations for the whole process (see the engine's window tests).
 extern "C" const char* __lsan_default_suppressions() {
@@ -31,7 +33,7 @@ protected:
         m_Dir =
             std::filesystem::temp_directory_path() / ("gloamwick_menuwindow_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_Dir);
-        ::setenv("GLOAMWICK_DATA_DIR", m_Dir.c_str(), 1);
+        m_DataDir.emplace("GLOAMWICK_DATA_DIR", m_Dir.string());
         ::setenv("GLOAMWICK_AUDIO", "null", 1);
         eng::Settings::Reopen();
         m_Backend = eng::CreateDesktopBackend();
@@ -45,7 +47,7 @@ protected:
     void TearDown() override {
         if (m_Backend) m_Backend->Close();
         eng::Settings::Close();
-        ::unsetenv("GLOAMWICK_DATA_DIR");
+        m_DataDir.reset();
         ::unsetenv("GLOAMWICK_AUDIO");
         std::filesystem::remove_all(m_Dir);
     }
@@ -58,6 +60,7 @@ protected:
     }
     XvfbDisplay m_X;
     std::filesystem::path m_Dir;
+    std::optional<testsupport::EnvOverride> m_DataDir;
     eng::Engine engine;
     std::unique_ptr<eng::DesktopBackend> m_Backend;
     eng::SdlDesktopBackend* sdl = nullptr;

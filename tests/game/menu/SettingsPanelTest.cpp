@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/menu/GameSettings.h"
 #include "game/menu/GameSettingsMenu.h"
+#include "tests/support/EnvOverride.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ protected:
         m_Dir = std::filesystem::temp_directory_path() /
                 ("gloamwick_settingspanel_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_Dir);
-        ::setenv("GLOAMWICK_DATA_DIR", m_Dir.c_str(), 1);
+        m_DataDir.emplace("GLOAMWICK_DATA_DIR", m_Dir.string());
         ::setenv("GLOAMWICK_AUDIO", "null", 1);
         eng::Settings::Reopen();
         eng::Window::Attach(&window);
@@ -46,7 +48,7 @@ protected:
         engine.reset();
         eng::Window::Detach(&window);
         eng::Settings::Close();
-        ::unsetenv("GLOAMWICK_DATA_DIR");
+        m_DataDir.reset();
         ::unsetenv("GLOAMWICK_AUDIO");
         std::filesystem::remove_all(m_Dir);
     }
@@ -72,6 +74,7 @@ protected:
         return o ? o->GetComponent<eng::Text>()->text : "(missing " + path + ")";
     }
     std::filesystem::path m_Dir;
+    std::optional<testsupport::EnvOverride> m_DataDir;
     FakeWindow window;
     std::unique_ptr<eng::Engine> engine;
     Tavrin::GameSettingsMenu* menu = nullptr;

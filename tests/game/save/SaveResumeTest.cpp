@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/save/SaveFile.h"
+#include "tests/support/EnvOverride.h"
 #include "tests/support/GameProgram.h"
 
 namespace {
@@ -234,32 +235,6 @@ TEST_F(SaveResumeTest, TheGeneratorAndTheEscapeDoorsFasteningsComeBackAsLeft) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 }
 
-// Sets or clears environment variables for one test and puts them back after it.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* name, const char* value) : m_Name(name) {
-        if (const char* before = std::getenv(name)) m_Before = before;
-        m_Had = std::getenv(name) != nullptr;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvironmentOverride() {
-        if (m_Had)
-            ::setenv(m_Name, m_Before.c_str(), 1);
-        else
-            ::unsetenv(m_Name);
-    }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-private:
-    const char* m_Name;
-    std::string m_Before;
-    bool m_Had = false;
-};
-
 // A test that runs the level without naming a data directory leaves nothing in the user's: the run
 // gets a temporary one, and the user's (here a stand-in home) stays without a save or settings.
 TEST(GameProgramTest, ARunWithoutADataDirectoryLeavesTheUsersDataAlone) {
@@ -267,8 +242,8 @@ TEST(GameProgramTest, ARunWithoutADataDirectoryLeavesTheUsersDataAlone) {
     fs::remove_all(home);
     fs::create_directories(home / "data");
     {
-        EnvironmentOverride data("GLOAMWICK_DATA_DIR", nullptr),
-            xdg("XDG_DATA_HOME", (home / "data").c_str()), user("HOME", home.c_str());
+        testsupport::EnvOverride data("GLOAMWICK_DATA_DIR", std::nullopt),
+            xdg("XDG_DATA_HOME", (home / "data").string()), user("HOME", home.string());
         const auto run = RunSaveScript("level_and_quit.gls");
         ASSERT_TRUE(run.exited) << run.output;
         EXPECT_EQ(run.exitCode, 0) << run.output;
