@@ -128,4 +128,27 @@ TEST(WeaponScriptTest, FootstepsOnConcreteAndOnWoodPlayTheirOwnClips) {
     EXPECT_EQ(a.At(clip, 1).get<std::string>().rfind("sounds/footstep_wood_", 0), 0u) << a.At(clip, 1);
 }
 
+TEST(WeaponScriptTest, ACrossbowBoltSticksInTheWallAndIsPickedUpAndShotAgain) {
+    const Answers a = RunScript("crossbow_bolt.gls");
+    const std::string count = "FP Crossbow.MagazineCount", bolt = "/GunRange/Crossbow Bolt(Clone)";
+    ASSERT_EQ(a.Count(count), 3u) << a.output;
+    EXPECT_EQ(a.At(count, 0), 1);
+    EXPECT_EQ(a.At(count, 1), 0) << "the bolt left the rail";
+    EXPECT_EQ(a.At(bolt + ".m_Done", 0), true) << a.output;
+    // The range wall's face is at x = 7.45: the point is in it, the shaft outside, and it stays there.
+    ASSERT_EQ(a.Count(bolt + ".position"), 2u) << a.output;
+    const auto& stuck = a.At(bolt + ".position", 0);
+    EXPECT_GT(stuck[0].get<float>() + 0.24f, 7.45f) << "the point is in the wall";
+    EXPECT_LT(stuck[0].get<float>(), 7.45f) << "the shaft is outside it";
+    EXPECT_LT(Distance(stuck, a.At(bolt + ".position", 1)), 1e-4f) << "it does not fall out";
+    EXPECT_EQ(a.At("/Player.Contents", 0),
+              nlohmann::json::parse(R"(["Holster: Crossbow", "Backpack:", "Ammo:"])"));
+    EXPECT_EQ(a.At("/Player.Contents", 1),
+              nlohmann::json::parse(R"(["Holster: Crossbow", "Backpack:", "Ammo: Crossbow Bolts"])"))
+        << "the stuck bolt is a pick-up again";
+    EXPECT_EQ(a.At(count, 2), 1) << "and goes back on the rail";
+    EXPECT_EQ(a.At("/Player.Contents", 2),
+              nlohmann::json::parse(R"(["Holster: Crossbow", "Backpack:", "Ammo:"])"));
+}
+
 }  // namespace
