@@ -87,6 +87,12 @@ TEST(WeaponScriptTest, AShotgunBlastBreaksTheCrate) {
     EXPECT_EQ(a.At("FP Shotgun.MagazineCount", 0), 5);
     // The broken crate is only there (active, moved out of the crate) once the crate is gone.
     EXPECT_EQ(a.Count("/GunRange/CrateBroken.position"), 1u) << a.output;
+    // Its loot lies where it stood, on the floor.
+    const auto& loot = a.At("/Shotgun Shells Pickup(Clone).position", 0);
+    ASSERT_TRUE(loot.is_array()) << a.output;
+    EXPECT_NEAR(loot[0].get<float>(), 5.2f, 0.5f);
+    EXPECT_NEAR(loot[2].get<float>(), 6.8f, 0.5f);
+    EXPECT_LT(loot[1].get<float>(), 0.2f);
 }
 
 TEST(WeaponScriptTest, TheShotgunLoadsOneShellPerStepAndClosesAfterTheLast) {
