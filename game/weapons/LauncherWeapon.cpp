@@ -16,6 +16,19 @@
 
 namespace Tavrin {
 
+namespace {
+// The model's nodes appear once it has loaded: looked for over the first frames only.
+constexpr int kLoadedSearchFrames = 10;
+
+eng::GameObject* FindNode(eng::GameObject& root, std::string_view name) {
+    for (const auto& child : root.Children()) {
+        if (child->Name() == name) return child.get();
+        if (eng::GameObject* found = FindNode(*child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void LauncherWeapon::Describe(eng::TypeBuilder<LauncherWeapon>& d) {
     d.Inherit<ProjectileBasedWeapon>();
     d.Field("m_Launcher", &LauncherWeapon::m_Launcher);
@@ -45,12 +58,23 @@ bool LauncherWeapon::Shoot(eng::Camera* camera) {
 
 void LauncherWeapon::OnUpdate() {
     ProjectileBasedWeapon::OnUpdate();
+    ShowLoaded();
     const float now = eng::Time::Now();
     for (PendingLaunch& p : m_Pending)
         if (p.due && now >= p.time) {
             p.due = false;
             LaunchProjectile(p.camera.get());
         }
+}
+
+void LauncherWeapon::ShowLoaded() {
+    if (!m_Loaded && m_LoadedSearches < kLoadedSearchFrames) {
+        ++m_LoadedSearches;
+        m_Loaded = FindNode(gameObject(), "Bolt");
+    }
+    eng::GameObject* loaded = m_Loaded.get();
+    const bool show = !m_Ammo.NeedAmmoToUse || MagazineCount() > 0;
+    if (loaded && loaded->ActiveSelf() != show) loaded->SetActive(show);
 }
 
 float LauncherWeapon::CurrentSpread() {

@@ -38,6 +38,8 @@ public:
 
 private:
     void LaunchProjectile(eng::Camera* camera);
+    // Shows the model's loaded projectile (its "Bolt" node) only while the magazine holds one.
+    void ShowLoaded();
 
     struct PendingLaunch {
         eng::Ref<eng::Camera> camera;
@@ -46,6 +48,8 @@ private:
     };
     std::array<PendingLaunch, kMaxPendingLaunches> m_Pending;
     eng::Ref<eng::GameObject> m_LastProjectile;
+    eng::Ref<eng::GameObject> m_Loaded;
+    int m_LoadedSearches = 0;
 };
 
 }  // namespace Tavrin
