@@ -75,7 +75,9 @@ void App::Loop(Engine& engine, Console& console, ScriptRunner* script, DesktopBa
         if (desktop) {
             if (!desktop->PumpEvents()) break;
             const auto now = Clock::now();
-            dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
+            // A script counts its waits in frames of 1/60 s; its frames keep that length in a window
+            // too, so that it sees the same game time however slowly the window draws.
+            if (!script) dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
             last = now;
         }
         engine.Step(dt);

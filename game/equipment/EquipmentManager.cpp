@@ -322,10 +322,19 @@ bool EquipmentManager::Try_ChangeArms() {
 
 // Any delay counts as none: no caller asks for one, and a delayed removal that never happened must
 // not be reported as done. The hands are given back at once, so a thrown item never stays held.
+// Of a stack still in the inventory only one unit goes, and the rest is taken in hand again: one
+// throw must not lose every grenade of the slot.
 bool EquipmentManager::Try_DestroyHeldItem(float) {
     Tavrin::Player* p = Player();
-    if (!p || !p->EquippedItem.Get()) return false;
-    if (Inventory* inventory = p->Inventory()) inventory->RemoveItem(p->EquippedItem.Get());
+    const std::shared_ptr<SaveableItem> held = p ? p->EquippedItem.Get() : nullptr;
+    if (!held) return false;
+    Inventory* inventory = p->Inventory();
+    if (inventory && held->CurrentStackSize() > 1 && inventory->GetItemSlot(held)) {
+        held->SetCurrentStackSize(held->CurrentStackSize() - 1);
+        HoldItem(held, true);
+        return true;
+    }
+    if (inventory) inventory->RemoveItem(held);
     HoldItem(nullptr, true);
     return true;
 }

@@ -5,10 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Instantiate.h"
 #include "game/player/HealthEventData.h"
 
 namespace Tavrin {
@@ -31,6 +33,9 @@ void DestructibleObject::DebrisFragment::ApplyDefaultForce() const {
 void DestructibleObject::Describe(eng::TypeBuilder<DestructibleObject>& d) {
     d.Field("m_InitialHealth", &DestructibleObject::m_InitialHealth);
     d.Field("m_DamageResistance", &DestructibleObject::m_DamageResistance);
+    d.Field("m_AllPossibleLoot", &DestructibleObject::m_AllPossibleLoot);
+    d.Field("m_LootGiveAmount", &DestructibleObject::m_LootGiveAmount);
+    d.Field("m_LootSpawnOffset", &DestructibleObject::m_LootSpawnOffset);
     d.Field("m_DestroyedVersion", &DestructibleObject::m_DestroyedVersion);
     d.Field("m_DebrisFragments", &DestructibleObject::m_DebrisFragments);
     d.Field("m_ApplyDefaultDebrisForce", &DestructibleObject::m_ApplyDefaultDebrisForce);
@@ -42,6 +47,9 @@ DestructibleObject::DestructibleObject(const DestructibleObject& other)
     : eng::Component(other),
       m_InitialHealth(other.m_InitialHealth),
       m_DamageResistance(other.m_DamageResistance),
+      m_AllPossibleLoot(other.m_AllPossibleLoot),
+      m_LootGiveAmount(other.m_LootGiveAmount),
+      m_LootSpawnOffset(other.m_LootSpawnOffset),
       m_DestroyedVersion(other.m_DestroyedVersion),
       m_DebrisFragments(other.m_DebrisFragments),
       m_ApplyDefaultDebrisForce(other.m_ApplyDefaultDebrisForce),
@@ -59,8 +67,25 @@ void DestructibleObject::TakeDamage(const HealthEventData& damage) {
     if (m_CurrentHealth == 0) DestroyProp(damage);
 }
 
+void DestructibleObject::SpawnLoot() {
+    // A list draws at most half its entries: two to give one.
+    std::vector<ObjectTemplate> drawn;
+    if (!m_AllPossibleLoot.GetRandomItems(m_LootGiveAmount, drawn)) return;
+    const eng::Vector3 at = transform().Position() + transform().Rotation() * m_LootSpawnOffset;
+    for (const ObjectTemplate& loot : drawn) {
+        eng::GameObject* original = loot.Get();
+        if (!original) {
+            eng::Log::Warning("{}: a loot entry names nothing that loads; it drops nothing",
+                              gameObject().Path());
+            continue;
+        }
+        m_DroppedLoot.emplace_back(eng::Instantiate(*original, at, eng::Quaternion(1, 0, 0, 0)));
+    }
+}
+
 void DestructibleObject::DestroyProp(const HealthEventData& damage) {
     m_Broken = true;
+    SpawnLoot();
     if (eng::GameObject* broken = m_DestroyedVersion.get()) {
         broken->SetParent(gameObject().Parent(), true);
         broken->SetActive(true);

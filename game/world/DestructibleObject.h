@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/items/ItemPickupRandomList.h"
 #include "game/player/DamageResistance.h"
 #include "game/player/IDamageable.h"
 
@@ -40,14 +41,22 @@ public:
 
     float m_InitialHealth = 100;
     DamageResistance m_DamageResistance;
+    ItemPickupRandomList m_AllPossibleLoot;
+    int m_LootGiveAmount = 1;
+    eng::Vector3 m_LootSpawnOffset{0};
     eng::Ref<eng::GameObject> m_DestroyedVersion;
     std::vector<DebrisFragment> m_DebrisFragments;
     bool m_ApplyDefaultDebrisForce = false;
     float m_CustomDebrisForceMult = 1;
     float m_CurrentHealth = 100;
 
+    // The loot dropped when it broke (none while whole).
+    const std::vector<eng::Ref<eng::GameObject>>& DroppedLoot() const { return m_DroppedLoot; }
+
 private:
     void DestroyProp(const HealthEventData& damage);
+    void SpawnLoot();
+    std::vector<eng::Ref<eng::GameObject>> m_DroppedLoot;
     bool m_Broken = false;
 };
 

@@ -16,6 +16,8 @@ Figure Bandage();
 Figure PistolAmmo();
 Figure ShotgunShells();
 Figure RifleAmmo();
+Figure Crossbow();
+Figure CrossbowBolts();
 
 // Keys and level pick-ups (KeyFigures.cpp).
 Figure DoorKey();

@@ -171,6 +171,32 @@ Figure RifleAmmo() {
     return f;
 }
 
+Figure Crossbow() {
+    // From above: stock and rail along x, the bow across the front, the string drawn back.
+    Figure f;
+    f.Add(Shape::Polygon({{6, 56}, {28, 59}, {28, 69}, {6, 72}}), Tone::Accent);
+    f.Add(Shape::RoundedRect({24, 59}, {96, 69}, 3), Tone::Accent);
+    f.Add(Shape::Rect({94, 61}, {116, 67}));
+    f.Add(Shape::Arc({78, 64}, 40, -58, 58, 6));
+    f.Add(Shape::Polyline({{99, 30}, {62, 64}, {99, 98}}, 1.8f));
+    f.Add(Shape::Line({46, 64}, {118, 64}, 2.6f));
+    f.Add(Shape::Polygon({{116, 60}, {126, 64}, {116, 68}}));
+    f.Engrave(Shape::Line({34, 64}, {56, 64}, 1.6f));
+    return f.Rotated(-28).Placed({64, 64}, 0.95f);
+}
+
+Figure CrossbowBolts() {
+    // Three bolts side by side, points up and to the right.
+    Figure f;
+    for (float k : {-16.0f, 0.0f, 16.0f}) {
+        const float y = 64 + k;
+        f.Add(Shape::Line({14, y}, {104, y}, 3.2f));
+        f.Add(Shape::Polygon({{102, y - 5}, {120, y}, {102, y + 5}}));
+        f.Add(Shape::Polygon({{12, y - 6}, {30, y - 1.5f}, {30, y + 1.5f}, {12, y + 6}}), Tone::Accent);
+    }
+    return f.Rotated(-35).Placed({64, 64}, 0.95f);
+}
+
 Figure Cartridge(Round kind) {
     Figure f;
     switch (kind) {

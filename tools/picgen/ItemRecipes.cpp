@@ -31,6 +31,8 @@ std::vector<Recipe> ItemRecipes() {
         Icon("pistol_ammo", "Pistol Ammo: three short rounds", PistolAmmo),
         Icon("shotgun_shells", "Shotgun Shells: two red shells", ShotgunShells),
         Icon("rifle_ammo", "Rifle Ammo: three bottle-necked rounds", RifleAmmo),
+        Icon("crossbow", "Crossbow: from above, bow drawn, a bolt on the rail", Crossbow),
+        Icon("crossbow_bolts", "Crossbow Bolts: three bolts, points up", CrossbowBolts),
         Icon("door_key", "Door key: plain brass key", DoorKey),
         Icon("special_key", "Special key: ornate silver key with a red stone (chests)", SpecialKey),
         Icon("generator_key", "Generator key: modern key with a lightning head", GeneratorKey),

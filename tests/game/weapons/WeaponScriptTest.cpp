@@ -87,6 +87,12 @@ TEST(WeaponScriptTest, AShotgunBlastBreaksTheCrate) {
     EXPECT_EQ(a.At("FP Shotgun.MagazineCount", 0), 5);
     // The broken crate is only there (active, moved out of the crate) once the crate is gone.
     EXPECT_EQ(a.Count("/GunRange/CrateBroken.position"), 1u) << a.output;
+    // Its loot lies where it stood, on the floor.
+    const auto& loot = a.At("/Shotgun Shells Pickup(Clone).position", 0);
+    ASSERT_TRUE(loot.is_array()) << a.output;
+    EXPECT_NEAR(loot[0].get<float>(), 5.2f, 0.5f);
+    EXPECT_NEAR(loot[2].get<float>(), 6.8f, 0.5f);
+    EXPECT_LT(loot[1].get<float>(), 0.2f);
 }
 
 TEST(WeaponScriptTest, TheShotgunLoadsOneShellPerStepAndClosesAfterTheLast) {
@@ -126,6 +132,29 @@ TEST(WeaponScriptTest, FootstepsOnConcreteAndOnWoodPlayTheirOwnClips) {
     EXPECT_EQ(a.At(surface, 1), "wood");
     EXPECT_EQ(a.At(clip, 0).get<std::string>().rfind("sounds/footstep_concrete_", 0), 0u) << a.At(clip, 0);
     EXPECT_EQ(a.At(clip, 1).get<std::string>().rfind("sounds/footstep_wood_", 0), 0u) << a.At(clip, 1);
+}
+
+TEST(WeaponScriptTest, ACrossbowBoltSticksInTheWallAndIsPickedUpAndShotAgain) {
+    const Answers a = RunScript("crossbow_bolt.gls");
+    const std::string count = "FP Crossbow.MagazineCount", bolt = "/GunRange/Crossbow Bolt(Clone)";
+    ASSERT_EQ(a.Count(count), 3u) << a.output;
+    EXPECT_EQ(a.At(count, 0), 1);
+    EXPECT_EQ(a.At(count, 1), 0) << "the bolt left the rail";
+    EXPECT_EQ(a.At(bolt + ".m_Done", 0), true) << a.output;
+    // The range wall's face is at x = 7.45: the point is in it, the shaft outside, and it stays there.
+    ASSERT_EQ(a.Count(bolt + ".position"), 2u) << a.output;
+    const auto& stuck = a.At(bolt + ".position", 0);
+    EXPECT_GT(stuck[0].get<float>() + 0.24f, 7.45f) << "the point is in the wall";
+    EXPECT_LT(stuck[0].get<float>(), 7.45f) << "the shaft is outside it";
+    EXPECT_LT(Distance(stuck, a.At(bolt + ".position", 1)), 1e-4f) << "it does not fall out";
+    EXPECT_EQ(a.At("/Player.Contents", 0),
+              nlohmann::json::parse(R"(["Holster: Crossbow", "Backpack:", "Ammo:"])"));
+    EXPECT_EQ(a.At("/Player.Contents", 1),
+              nlohmann::json::parse(R"(["Holster: Crossbow", "Backpack:", "Ammo: Crossbow Bolts"])"))
+        << "the stuck bolt is a pick-up again";
+    EXPECT_EQ(a.At(count, 2), 1) << "and goes back on the rail";
+    EXPECT_EQ(a.At("/Player.Contents", 2),
+              nlohmann::json::parse(R"(["Holster: Crossbow", "Backpack:", "Ammo:"])"));
 }
 
 }  // namespace
