@@ -35,6 +35,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kSpawnsPerFrame = 8;  // a shotgun blast a frame
 constexpr double kGoalGain = 5;
+double g_FullAutoAllocsPerFrame = -1;
 
 struct Range {
     eng::Engine engine;
@@ -134,8 +135,10 @@ void BM_FullAutoFrame(benchmark::State& state) {
         frame();
         ++frames;
     }
-    state.counters["allocs/frame"] =
-        frames ? static_cast<double>(counter.Count()) / static_cast<double>(frames) : 0;
+    // Read before the counters' own map allocates.
+    const double allocs = static_cast<double>(counter.Count());
+    g_FullAutoAllocsPerFrame = frames ? allocs / static_cast<double>(frames) : 0;
+    state.counters["allocs/frame"] = g_FullAutoAllocsPerFrame;
     state.counters["shots/frame"] =
         frames ? static_cast<double>(gun->continuouslyUsedTimes - shotsBefore) / static_cast<double>(frames)
                : 0;
@@ -156,5 +159,8 @@ int main(int argc, char** argv) {
         std::printf("impact effect: pooled %.2f us, copied %.2f us, gain %.1fx (goal >= %.0fx) %s\n", pooled,
                     copied, copied / pooled, kGoalGain,
                     bench::BenchReport::Verdict(copied / pooled >= kGoalGain));
+    if (g_FullAutoAllocsPerFrame >= 0)
+        std::printf("full-auto frame: %.3f heap allocations a frame (goal 0) %s\n", g_FullAutoAllocsPerFrame,
+                    bench::BenchReport::Verdict(g_FullAutoAllocsPerFrame == 0));
     return r.ExitCode();
 }
