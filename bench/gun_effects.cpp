@@ -3,8 +3,8 @@
 // a frame, the frames between are not); and the heap allocations of a
 // steady test-room frame while the rifle fires full automatic (bullet hits, tracers, flashes,
 // casings, sounds). Goals: pooled effects at least 5x cheaper than copies; 0 allocations a frame.
-// A reused effect whose sound is still playing makes the sound system refresh every voice of its
-// source when the new play sets volume and pitch; a fresh copy has none, which the timing shows.
+// Both sides look the surface up and leave its mark, as every hit does; only the effect object
+// differs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,6 +26,7 @@
 #include "game/items/ItemDatabase.h"
 #include "game/items/SaveableItem.h"
 #include "game/weapons/Gun.h"
+#include "game/world/ISurfaceDecals.h"
 #include "game/world/SurfaceEffect.h"
 #include "game/world/SurfaceManager.h"
 #include "support/CountingAllocator.h"
@@ -35,6 +36,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kSpawnsPerFrame = 8;  // a shotgun blast a frame
 constexpr double kGoalGain = 5;
+double g_FullAutoAllocsPerFrame = -1;
 
 struct Range {
     eng::Engine engine;
@@ -86,9 +88,12 @@ void BM_CopiedImpact(benchmark::State& state) {
     Tavrin::test::AllocationCounter counter;
     int n = 0;
     for (auto _ : state) {
+        // The same work as a pooled hit around the copy: the surface is looked up and marked.
+        const Tavrin::SurfaceInfo* surface = Tavrin::SurfaceManager::GetSurfaceInfo(r.hit);
         eng::GameObject* copy = eng::Instantiate(*r.prepared, r.hit.point, eng::Quaternion(1, 0, 0, 0));
         copy->SetActive(true);
         copy->GetComponent<Tavrin::SurfaceEffect>()->Play(1);
+        Tavrin::ISurfaceDecals::Spawn(r.hit, Tavrin::SurfaceEffects::BulletHit, surface);
         eng::Destroy(copy);
         if (++n % kSpawnsPerFrame == 0) {
             // The frames in between (live effects, sounds, destroying copies) are not timed.
@@ -134,8 +139,10 @@ void BM_FullAutoFrame(benchmark::State& state) {
         frame();
         ++frames;
     }
-    state.counters["allocs/frame"] =
-        frames ? static_cast<double>(counter.Count()) / static_cast<double>(frames) : 0;
+    // Read before the counters' own map allocates.
+    const double allocs = static_cast<double>(counter.Count());
+    g_FullAutoAllocsPerFrame = frames ? allocs / static_cast<double>(frames) : 0;
+    state.counters["allocs/frame"] = g_FullAutoAllocsPerFrame;
     state.counters["shots/frame"] =
         frames ? static_cast<double>(gun->continuouslyUsedTimes - shotsBefore) / static_cast<double>(frames)
                : 0;
@@ -149,12 +156,16 @@ BENCHMARK(BM_FullAutoFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 int main(int argc, char** argv) {
     bench::BenchReport r(
-        "an impact effect copied from the same prepared object, played and destroyed for every hit");
+        "an impact effect copied from the same prepared object, played and destroyed for every hit, "
+        "with the same surface lookup and mark");
     if (!r.RunBenchmarks(argc, argv)) return 1;
     const double pooled = r.Us("BM_PooledImpact"), copied = r.Us("BM_CopiedImpact");
     if (pooled > 0 && copied > 0)
         std::printf("impact effect: pooled %.2f us, copied %.2f us, gain %.1fx (goal >= %.0fx) %s\n", pooled,
                     copied, copied / pooled, kGoalGain,
                     bench::BenchReport::Verdict(copied / pooled >= kGoalGain));
+    if (g_FullAutoAllocsPerFrame >= 0)
+        std::printf("full-auto frame: %.3f heap allocations a frame (goal 0) %s\n", g_FullAutoAllocsPerFrame,
+                    bench::BenchReport::Verdict(g_FullAutoAllocsPerFrame == 0));
     return r.ExitCode();
 }

@@ -172,11 +172,9 @@ void Audio::ForgetVoice(std::uint32_t voice) {
             m_Voices.erase(m_Voices.begin() + long(i));
             break;
         }
-    for (size_t i = 0; i < m_OneShotScales.size(); ++i)
-        if (m_OneShotScales[i].voice == voice) {
-            m_OneShotScales.erase(m_OneShotScales.begin() + long(i));
-            break;
-        }
+    const auto shot = std::lower_bound(m_OneShotScales.begin(), m_OneShotScales.end(), voice,
+                                       [](const OneShotScale& o, std::uint32_t v) { return o.voice < v; });
+    if (shot != m_OneShotScales.end() && shot->voice == voice) m_OneShotScales.erase(shot);
 }
 
 void Audio::StopVoice(std::uint32_t voice) {
@@ -355,13 +353,25 @@ std::uint32_t Audio::StartVoice(AudioSource& source, const std::shared_ptr<Audio
 
 void Audio::RefreshVoices(AudioSource& s) {
     if (!m_Backend) return;
-    if (s.MainVoice()) m_Backend->Update(s.MainVoice(), MixFor(s, 1));
-    for (std::uint32_t v : s.OneShotVoices()) {
-        float scale = 1;
-        for (const auto& o : m_OneShotScales)
-            if (o.voice == v) scale = o.scale;
-        m_Backend->Update(v, MixFor(s, scale));
+    const auto& shots = s.OneShotVoices();
+    if (!s.MainVoice() && shots.empty()) return;
+    // The source's mix is worked out once; a one-shot's own scale only multiplies its gains.
+    const VoiceMix mix = MixFor(s, 1);
+    if (s.MainVoice()) m_Backend->Update(s.MainVoice(), mix);
+    for (std::uint32_t v : shots) {
+        VoiceMix scaled = mix;
+        const float scale = std::max(Finite(OneShotScaleOf(v), 0), 0.0f);
+        scaled.gain *= scale;
+        scaled.sourceGain *= scale;
+        m_Backend->Update(v, scaled);
     }
+}
+
+// Voice ids only grow, so the list stays in id order.
+float Audio::OneShotScaleOf(std::uint32_t voice) const {
+    const auto it = std::lower_bound(m_OneShotScales.begin(), m_OneShotScales.end(), voice,
+                                     [](const OneShotScale& o, std::uint32_t v) { return o.voice < v; });
+    return it != m_OneShotScales.end() && it->voice == voice ? it->scale : 1.0f;
 }
 
 void Audio::UpdateListener(float dt) {

@@ -115,6 +115,7 @@ public:
     // Re-applies a source's volume, pitch and place to what it plays.
     void RefreshVoices(AudioSource& s);
     VoiceMix MixFor(const AudioSource& s, float volumeScale) const;
+    float OneShotScaleOf(std::uint32_t voice) const;
 
     void Animate(float dt) override;
     int Order() const override { return 50; }
@@ -150,7 +151,7 @@ private:
     std::vector<AudioPlayRecord> m_Records;
     // Records dropped from the front of the log, kept with their strings' storage for reuse.
     std::vector<AudioPlayRecord> m_SpareRecords;
-    std::vector<OneShotScale> m_OneShotScales;
+    std::vector<OneShotScale> m_OneShotScales;  // in voice id order
     std::vector<Voice> m_Voices;
     AudioOcclusion m_Occlusion;
     ReverbProperties m_Room;

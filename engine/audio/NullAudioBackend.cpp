@@ -2,21 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Time.h"
 
 namespace eng {
 
+// The list is kept in id order (the engine hands out growing ids), so a voice is found by halving.
+std::vector<NullAudioBackend::Voice>::const_iterator NullAudioBackend::Slot(std::uint32_t voice) const {
+    return std::lower_bound(m_Voices.begin(), m_Voices.end(), voice,
+                            [](const Voice& v, std::uint32_t id) { return v.id < id; });
+}
+
 NullAudioBackend::Voice* NullAudioBackend::Find(std::uint32_t voice) {
-    for (Voice& v : m_Voices)
-        if (v.id == voice) return &v;
-    return nullptr;
+    return const_cast<Voice*>(std::as_const(*this).Find(voice));
 }
 
 const NullAudioBackend::Voice* NullAudioBackend::Find(std::uint32_t voice) const {
-    for (const Voice& v : m_Voices)
-        if (v.id == voice) return &v;
-    return nullptr;
+    const auto it = Slot(voice);
+    return it != m_Voices.end() && it->id == voice ? &*it : nullptr;
 }
 
 bool NullAudioBackend::Start(std::uint32_t voice, const std::shared_ptr<AudioClip>& clip, const VoiceMix& mix,
@@ -32,14 +36,13 @@ bool NullAudioBackend::Start(std::uint32_t voice, const std::shared_ptr<AudioCli
     if (Voice* old = Find(voice))
         *old = v;
     else
-        m_Voices.push_back(v);
+        m_Voices.insert(m_Voices.begin() + (Slot(voice) - m_Voices.cbegin()), v);
     return true;
 }
 
 void NullAudioBackend::Stop(std::uint32_t voice) {
-    m_Voices.erase(
-        std::remove_if(m_Voices.begin(), m_Voices.end(), [voice](const Voice& v) { return v.id == voice; }),
-        m_Voices.end());
+    const auto it = Slot(voice);
+    if (it != m_Voices.end() && it->id == voice) m_Voices.erase(it);
 }
 
 double NullAudioBackend::Elapsed(const Voice& v) const {

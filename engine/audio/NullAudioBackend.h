@@ -39,6 +39,7 @@ private:
         bool paused = false;
     };
     double Elapsed(const Voice& v) const;  // clip seconds played, not wrapped
+    std::vector<Voice>::const_iterator Slot(std::uint32_t voice) const;
     Voice* Find(std::uint32_t voice);
     const Voice* Find(std::uint32_t voice) const;
     // A flat list that keeps its capacity: starting and ending voices allocate nothing.

@@ -51,6 +51,7 @@ struct ColliderProxy {
     bool controller = false;
     unsigned version = 0;  // transform chain version last synced
     bool fresh = true;     // joined since the last full sync: its fields may still change
+    bool parked = false;   // disabled: in Backend::parkedColliders, seen by nothing
 
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
@@ -75,19 +76,22 @@ struct ColliderProxy {
     bool HasGeometry() const { return btShape != nullptr; }
 };
 
-// One registered rigid body: a Bullet body whose shape is the compound of its colliders.
+// One registered rigid body: a Bullet body whose shape is the compound of its colliders (or the
+// one collider's own shape).
 struct BodyProxy {
     RigidBody* body = nullptr;
     Ref<RigidBody> ref;
     std::uint64_t order = 0;
     size_t slot = 0;
     std::unique_ptr<btRigidBody> rb;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // null for none or a single child
+    bool single = false;                        // one convex child where the body is: its shape is the body's
     std::unique_ptr<btCollisionShape> empty;
     std::vector<ColliderProxy*> children;  // compound children in index order
     std::vector<ColliderProxy*> riders;    // trigger colliders carried by the body
     btVector3 comLocal{0, 0, 0};           // centre of mass in the object's frame (world units)
     unsigned version = 0;
+    bool parked = false;  // disabled: in Backend::parkedBodies, not simulated, seen by nothing
 
     // Values of the component's fields as last given to Bullet.
     float mass = -1, drag = -1, angularDrag = -1, fixedDt = -1;
@@ -111,14 +115,21 @@ template <class F>
 void ForEachPart(const btCollisionObject* obj, F&& f) {
     if (obj->getUserIndex() == kColliderObject) {
         auto* p = static_cast<ColliderProxy*>(obj->getUserPointer());
-        if (p && p->btShape) f(Part{p, p->btShape.get(), obj->getWorldTransform(), obj});
+        if (p && p->btShape && !p->parked) f(Part{p, p->btShape.get(), obj->getWorldTransform(), obj});
     } else if (obj->getUserIndex() == kBodyObject) {
         auto* b = static_cast<BodyProxy*>(obj->getUserPointer());
-        if (!b || !b->compound) return;
+        if (!b || b->parked) return;
+        if (b->single) {
+            if (!b->children.empty() && !b->children[0]->parked)
+                f(Part{b->children[0], obj->getCollisionShape(), obj->getWorldTransform(), obj});
+            return;
+        }
+        if (!b->compound) return;
         const int n = b->compound->getNumChildShapes();
         for (int i = 0; i < n && i < static_cast<int>(b->children.size()); ++i)
-            f(Part{b->children[i], b->compound->getChildShape(i),
-                   obj->getWorldTransform() * b->compound->getChildTransform(i), obj});
+            if (!b->children[i]->parked)
+                f(Part{b->children[i], b->compound->getChildShape(i),
+                       obj->getWorldTransform() * b->compound->getChildTransform(i), obj});
     }
 }
 
@@ -183,7 +194,14 @@ struct PhysicsWorld::Backend {
     std::vector<std::unique_ptr<bullet::ColliderProxy>> colliders;
     std::vector<std::unique_ptr<bullet::BodyProxy>> bodies;
     std::vector<bullet::ColliderProxy*> fresh;  // added since the last full sync
-    std::set<std::pair<int, int>> ignored;      // collider instance ids, smaller first
+    // Disabled ones, their Bullet objects still in the world but switched off.
+    std::vector<std::unique_ptr<bullet::ColliderProxy>> parkedColliders;
+    std::vector<std::unique_ptr<bullet::BodyProxy>> parkedBodies;
+    // Parked or back since the last sync: whether a collider still belongs to its body is decided
+    // then, once a whole object has been switched.
+    std::vector<bullet::ColliderProxy*> unsettledColliders;
+    std::vector<bullet::BodyProxy*> unsettledBodies;
+    std::set<std::pair<int, int>> ignored;  // collider instance ids, smaller first
     std::uint64_t nextOrder = 1;
     unsigned long long syncedGlobal = ~0ull;
     unsigned worldChanges = 0;  // anything a controller could be pushed into by
@@ -222,6 +240,7 @@ struct PhysicsWorld::Backend {
         std::vector<PairKey> enters, stays;
         std::vector<TriggerPair> exits;
         std::vector<NewContact> newContacts;
+        Collision collisionA, collisionB;  // what the two sides of a new contact are handed
         bool inUse = false;
     } eventScratch;
 
@@ -242,6 +261,13 @@ struct PhysicsWorld::Backend {
     void ReadBodyFields(bullet::BodyProxy& b, bool force);
     void SweepBack(bullet::BodyProxy& b);
     void AddBodyToWorld(bullet::BodyProxy& b);
+    void SwitchOff(btCollisionObject& obj);
+    void SwitchOn(btCollisionObject& obj);
+    void Repair(btCollisionObject& obj);
+    void Settle();
+    void Rejoin();
+    void SettleCollider(bullet::ColliderProxy& p);
+    void SettleBody(bullet::BodyProxy& b);
     void UpdatePose(bullet::ColliderProxy& p);
     // Rebuilds the collider's Bullet shape if its fields changed; true if it did. Trigger exits
     // this causes wait in pendingExits.

@@ -15,7 +15,7 @@ namespace eng {
 Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
 
 Collider::~Collider() {
-    if (!m_Proxy) return;
+    if (!m_Proxy && !m_Parked) return;
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveCollider(*this);
 }
 
@@ -109,7 +109,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveCollider(*this);
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->ParkCollider(*this);
 }
 
 }  // namespace eng

@@ -47,6 +47,9 @@ public:
     // Backend side.
     void* Proxy() const { return m_Proxy; }
     void SetProxy(void* proxy) { m_Proxy = proxy; }
+    // Bullet data kept switched off while the collider is disabled.
+    void* Parked() const { return m_Parked; }
+    void SetParked(void* proxy) { m_Parked = proxy; }
 
 protected:
     // Local offset of the shape's centre on this object (scaled and rotated with it).
@@ -54,6 +57,7 @@ protected:
 
 private:
     void* m_Proxy = nullptr;
+    void* m_Parked = nullptr;
 };
 
 }  // namespace eng

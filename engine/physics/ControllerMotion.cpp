@@ -198,7 +198,12 @@ void Recover(PhysicsWorld::Backend& be, ColliderProxy& self, const PartFilter& a
         std::vector<std::pair<ColliderProxy*, std::pair<float, Vector3>>>* deepest = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return obj != probe && obj != own;
+            if (obj == probe || obj == own) return false;
+            // Only what the move may be pushed out of gets a contact test (tests against bodies
+            // allocate in Bullet).
+            bool wanted = false;
+            ForEachPart(obj, [&](const Part& part) { wanted = wanted || (*accept)(*part.proxy); });
+            return wanted;
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {

@@ -22,15 +22,15 @@ Side SideOf(const btCollisionObject* obj) {
     Side s;
     if (obj->getUserIndex() == kColliderObject) {
         auto* p = static_cast<const ColliderProxy*>(obj->getUserPointer());
-        s.valid = p != nullptr;
-        if (!p) return s;
+        s.valid = p != nullptr && !p->parked;
+        if (!s.valid) return s;
         s.trigger = p->trigger;
         s.moving = p->body != nullptr || p->controller;
         s.body = p->body;
     } else if (obj->getUserIndex() == kBodyObject) {
         auto* b = static_cast<const BodyProxy*>(obj->getUserPointer());
-        s.valid = b != nullptr;
-        if (!b) return s;
+        s.valid = b != nullptr && !b->parked;
+        if (!s.valid) return s;
         s.dynamic = b->Dynamic();
         s.moving = true;
         s.body = b;
@@ -273,14 +273,15 @@ void PhysicsWorld::Backend::GatherAndDeliver() {
 
     for (NewContact& nc : x.newContacts) {
         if (!Alive(nc.a) || !Alive(nc.b)) continue;
-        auto build = [&](Collider& self, Collider& other, Vector3 vSelf, Vector3 vOther, bool flip) {
-            Collision c;
+        // Filled in place: the records keep their contact lists' capacity from step to step.
+        auto build = [&](Collision& c, Collider& self, Collider& other, Vector3 vSelf, Vector3 vOther,
+                         bool flip) -> Collision& {
             c.collider = &other;
             c.rigidbody = BodyOf(other);
             c.gameObject = &other.gameObject();
             c.transform = &other.transform();
             c.relativeVelocity = vOther - vSelf;
-            c.contacts.reserve(nc.end - nc.begin);
+            c.contacts.clear();
             for (size_t i = nc.begin; i < nc.end; ++i) {
                 ContactPoint p = x.contactSamples[i].point;
                 p.thisCollider = &self;
@@ -290,10 +291,10 @@ void PhysicsWorld::Backend::GatherAndDeliver() {
             }
             return c;
         };
-        const Collision forA = build(*nc.a, *nc.b, nc.velocityA, nc.velocityB, false);
+        const Collision& forA = build(x.collisionA, *nc.a, *nc.b, nc.velocityA, nc.velocityB, false);
         SendTo(*nc.a, "collision callback", [&](Component& c) { c.OnCollisionEnter(forA); });
         if (!Alive(nc.a) || !Alive(nc.b)) continue;
-        const Collision forB = build(*nc.b, *nc.a, nc.velocityB, nc.velocityA, true);
+        const Collision& forB = build(x.collisionB, *nc.b, *nc.a, nc.velocityB, nc.velocityA, true);
         SendTo(*nc.b, "collision callback", [&](Component& c) { c.OnCollisionEnter(forB); });
     }
 }

@@ -33,6 +33,54 @@ private:
     PhysicsWorld::Backend* m_Backend;
 };
 
+// Moves a proxy from one owning list to another, keeping every slot index right.
+template <class P>
+void MoveSlot(std::vector<std::unique_ptr<P>>& from, std::vector<std::unique_ptr<P>>& to, P& p) {
+    const size_t slot = p.slot;
+    std::unique_ptr<P> owned = std::move(from[slot]);
+    if (slot + 1 != from.size()) {
+        from[slot] = std::move(from.back());
+        from[slot]->slot = slot;
+    }
+    from.pop_back();
+    p.slot = to.size();
+    to.push_back(std::move(owned));
+}
+
+// Drops a proxy from the list that owns it.
+template <class P>
+void EraseSlot(std::vector<std::unique_ptr<P>>& list, P& p) {
+    const size_t slot = p.slot;
+    std::swap(list[slot], list.back());
+    list[slot]->slot = slot;
+    list.pop_back();
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& v, const T* x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+bool IsIdentity(const btTransform& t) {
+    constexpr btScalar kTolerance = 1e-5f;
+    if (t.getOrigin().length2() > kTolerance * kTolerance) return false;
+    const btMatrix3x3& m = t.getBasis();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(m[i][j] - (i == j ? 1 : 0)) > kTolerance) return false;
+    return true;
+}
+
+// A compound's inertia: the box of the shape's bounds, as Bullet gives it for a compound of one.
+btVector3 BoxInertia(const btCollisionShape& shape, btScalar mass) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 l = hi - lo;
+    return btVector3(l.y() * l.y() + l.z() * l.z(), l.x() * l.x() + l.z() * l.z(),
+                     l.x() * l.x() + l.y() * l.y()) *
+           (mass / 12);
+}
+
 // Drag as game engines give it (v *= 1 / (1 + drag dt) per step) in Bullet's damping terms.
 float DragToDamping(float drag, float dt) {
     if (drag <= 0 || dt <= 0) return 0;
@@ -42,12 +90,16 @@ float DragToDamping(float drag, float dt) {
 
 ColliderProxy* ColliderOf(const btCollisionObject* obj, int index) {
     if (!obj) return nullptr;
-    if (obj->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(obj->getUserPointer());
+    if (obj->getUserIndex() == kColliderObject) {
+        auto* p = static_cast<ColliderProxy*>(obj->getUserPointer());
+        return p && !p->parked ? p : nullptr;
+    }
     if (obj->getUserIndex() != kBodyObject) return nullptr;
     auto* b = static_cast<BodyProxy*>(obj->getUserPointer());
-    if (!b || b->children.empty()) return nullptr;
-    if (index >= 0 && index < static_cast<int>(b->children.size())) return b->children[index];
-    return b->children.front();
+    if (!b || b->parked || b->children.empty()) return nullptr;
+    ColliderProxy* p =
+        index >= 0 && index < static_cast<int>(b->children.size()) ? b->children[index] : b->children.front();
+    return p->parked ? nullptr : p;
 }
 
 }  // namespace bullet
@@ -70,6 +122,14 @@ PhysicsWorld::Backend::~Backend() {
     for (auto& b : bodies) {
         if (b->rb && b->rb->isInWorld()) world->removeRigidBody(b->rb.get());
         if (b->body) b->body->SetProxy(nullptr);
+    }
+    for (auto& p : parkedColliders) {
+        if (p->object) world->removeCollisionObject(p->object.get());
+        if (p->collider) p->collider->SetParked(nullptr);
+    }
+    for (auto& b : parkedBodies) {
+        if (b->rb && b->rb->isInWorld()) world->removeRigidBody(b->rb.get());
+        if (b->body) b->body->SetParked(nullptr);
     }
     world.reset();
 }
@@ -272,7 +332,16 @@ void PhysicsWorld::Backend::RebuildBody(BodyProxy& b) {
 
     b.compound.reset();
     btCollisionShape* shape = nullptr;
-    if (!b.children.empty()) {
+    // One box or capsule where the body is goes in bare: Bullet's pair algorithms for compounds
+    // allocate every time a pair starts, a bare shape's come from its pools. (A bare sphere would
+    // meet boxes through Bullet's sphere-box test, which counts the box's margin as depth.)
+    const int kind = b.children.size() == 1 ? b.children[0]->btShape->getShapeType() : -1;
+    b.single = (kind == BOX_SHAPE_PROXYTYPE || kind == CAPSULE_SHAPE_PROXYTYPE) &&
+               IsIdentity(frame.inverse() * poses[0]);
+    if (b.single) {
+        b.children[0]->childIndex = 0;
+        shape = b.children[0]->btShape.get();
+    } else if (!b.children.empty()) {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
         for (size_t i = 0; i < b.children.size(); ++i) {
             b.children[i]->childIndex = static_cast<int>(i);
@@ -302,7 +371,106 @@ void PhysicsWorld::Backend::RebuildBody(BodyProxy& b) {
 }
 
 void PhysicsWorld::Backend::AddBodyToWorld(BodyProxy& b) {
-    if (!b.rb->isInWorld()) world->addRigidBody(b.rb.get(), 1, -1);
+    if (b.rb->isInWorld()) return;
+    world->addRigidBody(b.rb.get(), 1, -1);
+    if (b.parked) SwitchOff(*b.rb);
+}
+
+// A parked object stays in the broadphase (taking it out and back frees and allocates its
+// proxy), filtered out of every pair and query, and out of the simulation.
+void PhysicsWorld::Backend::SwitchOff(btCollisionObject& obj) {
+    if (btBroadphaseProxy* h = obj.getBroadphaseHandle()) {
+        DropPairsOf(&obj);
+        h->m_collisionFilterGroup = 0;
+        h->m_collisionFilterMask = 0;
+    }
+    obj.forceActivationState(DISABLE_SIMULATION);
+}
+
+void PhysicsWorld::Backend::SwitchOn(btCollisionObject& obj) {
+    if (btBroadphaseProxy* h = obj.getBroadphaseHandle()) {
+        h->m_collisionFilterGroup = 1;
+        h->m_collisionFilterMask = -1;
+    }
+    obj.forceActivationState(obj.isKinematicObject() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    obj.activate(true);
+}
+
+// The broadphase only pairs an object when it joins or moves out of its fattened bounds; one that
+// comes back where it was parked is paired here.
+void PhysicsWorld::Backend::Repair(btCollisionObject& obj) {
+    btBroadphaseProxy* self = obj.getBroadphaseHandle();
+    if (!self) return;
+    world->updateSingleAabb(&obj);
+    struct Pairer : btBroadphaseAabbCallback {
+        btBroadphaseProxy* self = nullptr;
+        btOverlappingPairCache* cache = nullptr;
+        bool process(const btBroadphaseProxy* other) override {
+            if (other != self) cache->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+            return true;
+        }
+    } pairer;
+    pairer.self = self;
+    pairer.cache = world->getPairCache();
+    broadphase.aabbTest(self->m_aabbMin, self->m_aabbMax, pairer);
+}
+
+// Once a whole object has been switched: colliders left on where their body went off stand
+// alone, colliders switched off on a live body leave its compound, and returning ones find the
+// body they belong to now.
+void PhysicsWorld::Backend::Settle() {
+    for (size_t i = 0; i < unsettledBodies.size(); ++i) SettleBody(*unsettledBodies[i]);
+    for (size_t i = 0; i < unsettledColliders.size(); ++i) SettleCollider(*unsettledColliders[i]);
+}
+
+void PhysicsWorld::Backend::Rejoin() {
+    for (BodyProxy* b : unsettledBodies)
+        if (!b->parked && b->rb->isInWorld()) Repair(*b->rb);
+    for (ColliderProxy* p : unsettledColliders)
+        if (!p->parked && p->object) Repair(*p->object);
+    unsettledBodies.clear();
+    unsettledColliders.clear();
+}
+
+void PhysicsWorld::Backend::SettleBody(BodyProxy& b) {
+    for (size_t i = b.children.size(); i-- > 0;) {
+        ColliderProxy& c = *b.children[i];
+        if (c.parked == b.parked) continue;
+        Unplace(c);
+        if (!c.parked) Place(c);
+    }
+    for (size_t i = b.riders.size(); i-- > 0;) {
+        ColliderProxy& c = *b.riders[i];
+        if (b.parked && !c.parked) {
+            Unplace(c);
+            Place(c);
+        }
+    }
+    if (b.parked) return;
+    // Colliders that joined while the body was off, standing alone, ride on it again.
+    auto adopt = [this, &b](auto& self, const GameObject& o) -> void {
+        for (const auto& comp : o.Components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            ColliderProxy* p = c ? ProxyOf(*c) : nullptr;
+            if (!p || p->controller || p->body == &b || RegisteredBody(*c) != &b) continue;
+            Unplace(*p);
+            Place(*p);
+        }
+        for (const auto& child : o.Children()) self(self, *child);
+    };
+    adopt(adopt, b.body->gameObject());
+}
+
+void PhysicsWorld::Backend::SettleCollider(ColliderProxy& p) {
+    if (p.parked) {
+        if (p.childIndex >= 0 && p.body && !p.body->parked) Unplace(p);
+        return;
+    }
+    const bool placed = p.object || p.childIndex >= 0;
+    if (placed && RegisteredBody(*p.collider) == p.body) return;
+    Unplace(p);
+    Place(p);
+    ++worldChanges;
 }
 
 void PhysicsWorld::Backend::ReadBodyFields(BodyProxy& b, bool force) {
@@ -330,6 +498,8 @@ void PhysicsWorld::Backend::ReadBodyFields(BodyProxy& b, bool force) {
             btVector3 inertia(0, 0, 0);
             if (b.compound)
                 b.compound->calculateLocalInertia(mass, inertia);
+            else if (b.single)
+                inertia = BoxInertia(*rb.getCollisionShape(), mass);
             else
                 inertia = btVector3(1, 1, 1) * (0.1f * mass);
             rb.setMassProps(mass, inertia);
@@ -365,6 +535,14 @@ void PhysicsWorld::Backend::ReadBodyFields(BodyProxy& b, bool force) {
 
 void PhysicsWorld::Backend::UpdatePose(ColliderProxy& p) {
     const btTransform pose = ShapePose(p);
+    if (p.childIndex >= 0 && p.body && p.body->single) {
+        // Still where the body is, or the body needs a compound now.
+        if (IsIdentity(p.body->rb->getWorldTransform().inverse() * pose))
+            p.body->rb->activate(true);
+        else
+            RebuildBody(*p.body);
+        return;
+    }
     if (p.childIndex >= 0 && p.body && p.body->compound) {
         btRigidBody& rb = *p.body->rb;
         p.body->compound->updateChildTransform(p.childIndex, rb.getWorldTransform().inverse() * pose, true);
@@ -400,8 +578,10 @@ void PhysicsWorld::Backend::WakeArea(const btVector3& lo, const btVector3& hi) {
 }
 
 void PhysicsWorld::Backend::Sync(bool full) {
+    const bool settling = !unsettledBodies.empty() || !unsettledColliders.empty();
+    if (settling) Settle();
     const unsigned long long g = Transform::GlobalVersion();
-    if (!full && g == syncedGlobal && fresh.empty()) {
+    if (!full && g == syncedGlobal && fresh.empty() && !settling) {
         if (!pendingExits.empty()) SendPendingExits();
         return;
     }
@@ -441,6 +621,7 @@ void PhysicsWorld::Backend::Sync(bool full) {
         fresh.clear();
     }
     syncedGlobal = g;
+    if (settling) Rejoin();
     if (!pendingExits.empty()) SendPendingExits();
 }
 
@@ -522,10 +703,26 @@ int PhysicsWorld::ColliderCount() const {
 int PhysicsWorld::BodyCount() const {
     return static_cast<int>(m_Backend->bodies.size());
 }
+int PhysicsWorld::ParkedCount() const {
+    return static_cast<int>(m_Backend->parkedColliders.size() + m_Backend->parkedBodies.size());
+}
 
 void PhysicsWorld::AddCollider(Collider& c) {
     Backend& be = *m_Backend;
     if (c.Proxy()) return;
+    if (auto* parked = static_cast<ColliderProxy*>(c.Parked())) {
+        ColliderProxy& p = *parked;
+        c.SetParked(nullptr);
+        c.SetProxy(&p);
+        p.parked = false;
+        MoveSlot(be.parkedColliders, be.colliders, p);
+        if (p.object) be.SwitchOn(*p.object);
+        p.fresh = true;
+        be.fresh.push_back(&p);
+        be.unsettledColliders.push_back(&p);
+        if (!p.trigger) ++be.worldChanges;
+        return;
+    }
     auto proxy = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *proxy;
     p.collider = &c;
@@ -548,7 +745,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
                      c.gameObject().Path());
 }
 
-void PhysicsWorld::RemoveCollider(Collider& c) {
+void PhysicsWorld::ParkCollider(Collider& c) {
     Backend& be = *m_Backend;
     ColliderProxy* p = be.ProxyOf(c);
     if (!p) return;
@@ -557,19 +754,69 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         std::remove_if(be.contacts.begin(), be.contacts.end(),
                        [p](const auto& k) { return k.first == p->order || k.second == p->order; }),
         be.contacts.end());
+    EraseValue(be.fresh, p);
+    if (!p->trigger) ++be.worldChanges;
+    if (p->object) {
+        btVector3 lo, hi;
+        p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), lo, hi);
+        be.SwitchOff(*p->object);
+        // Whatever rested on it falls now.
+        if (!p->trigger) be.WakeArea(lo, hi);
+    }
+    p->parked = true;
+    c.SetProxy(nullptr);
+    c.SetParked(p);
+    MoveSlot(be.colliders, be.parkedColliders, *p);
+    be.unsettledColliders.push_back(p);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    Backend& be = *m_Backend;
+    if (auto* parked = static_cast<ColliderProxy*>(c.Parked())) {
+        EraseValue(be.unsettledColliders, parked);
+        be.Unplace(*parked);
+        c.SetParked(nullptr);
+        EraseSlot(be.parkedColliders, *parked);
+        return;
+    }
+    ColliderProxy* p = be.ProxyOf(c);
+    if (!p) return;
+    EraseValue(be.unsettledColliders, p);
+    be.ExitTriggersOf(*p);
+    be.contacts.erase(
+        std::remove_if(be.contacts.begin(), be.contacts.end(),
+                       [p](const auto& k) { return k.first == p->order || k.second == p->order; }),
+        be.contacts.end());
     be.Unplace(*p);
-    be.fresh.erase(std::remove(be.fresh.begin(), be.fresh.end(), p), be.fresh.end());
+    EraseValue(be.fresh, p);
     if (!p->trigger) ++be.worldChanges;
     c.SetProxy(nullptr);
-    const size_t slot = p->slot;
-    std::swap(be.colliders[slot], be.colliders.back());
-    be.colliders[slot]->slot = slot;
-    be.colliders.pop_back();
+    EraseSlot(be.colliders, *p);
 }
 
 void PhysicsWorld::AddBody(RigidBody& r) {
     Backend& be = *m_Backend;
     if (r.Proxy()) return;
+    if (auto* parked = static_cast<BodyProxy*>(r.Parked())) {
+        BodyProxy& b = *parked;
+        r.SetParked(nullptr);
+        r.SetProxy(&b);
+        b.parked = false;
+        MoveSlot(be.parkedBodies, be.bodies, b);
+        be.SwitchOn(*b.rb);
+        be.ReadBodyFields(b, false);
+        r.PendingForces() = {};
+        b.rb->clearForces();
+        if (b.Dynamic()) {
+            b.rb->setLinearVelocity(ToBt(r.velocity));
+            b.rb->setAngularVelocity(ToBt(r.angularVelocity));
+            b.seenVelocity = r.velocity;
+            b.seenAngular = r.angularVelocity;
+        }
+        be.unsettledBodies.push_back(&b);
+        ++be.worldChanges;
+        return;
+    }
     auto proxy = std::make_unique<BodyProxy>();
     BodyProxy& b = *proxy;
     b.body = &r;
@@ -596,11 +843,27 @@ void PhysicsWorld::AddBody(RigidBody& r) {
     ++be.worldChanges;
 }
 
-void PhysicsWorld::RemoveBody(RigidBody& r) {
+void PhysicsWorld::ParkBody(RigidBody& r) {
     Backend& be = *m_Backend;
     BodyProxy* b = be.ProxyOf(r);
     if (!b) return;
     r.SetProxy(nullptr);  // no longer found by its colliders
+    r.SetParked(b);
+    b->parked = true;
+    be.SwitchOff(*b->rb);
+    ++be.worldChanges;
+    MoveSlot(be.bodies, be.parkedBodies, *b);
+    be.unsettledBodies.push_back(b);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& r) {
+    Backend& be = *m_Backend;
+    BodyProxy* b = be.ProxyOf(r);
+    if (!b) b = static_cast<BodyProxy*>(r.Parked());
+    if (!b) return;
+    EraseValue(be.unsettledBodies, b);
+    r.SetProxy(nullptr);  // no longer found by its colliders
+    r.SetParked(nullptr);
     std::vector<ColliderProxy*> carried = b->children;
     carried.insert(carried.end(), b->riders.begin(), b->riders.end());
     for (ColliderProxy* p : carried) {
@@ -614,12 +877,11 @@ void PhysicsWorld::RemoveBody(RigidBody& r) {
     b->children.clear();
     b->riders.clear();
     if (b->rb && b->rb->isInWorld()) be.world->removeRigidBody(b->rb.get());
-    for (ColliderProxy* p : carried) be.Place(*p);
+    // Parked colliders are placed when they come back.
+    for (ColliderProxy* p : carried)
+        if (!p->parked) be.Place(*p);
     ++be.worldChanges;
-    const size_t slot = b->slot;
-    std::swap(be.bodies[slot], be.bodies.back());
-    be.bodies[slot]->slot = slot;
-    be.bodies.pop_back();
+    EraseSlot(b->parked ? be.parkedBodies : be.bodies, *b);
 }
 
 namespace {

@@ -49,13 +49,18 @@ public:
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);
     bool IsIgnored(const Collider& a, const Collider& b) const;
 
-    // Membership (colliders and bodies call these from OnEnable/OnDisable).
+    // Membership. Colliders and bodies join from OnEnable; OnDisable parks them: their Bullet data
+    // stays in the world switched off, so a pooled object that comes back costs no allocation.
+    // Remove (from the destructor) lets go of a joined or parked one for good.
     void AddCollider(Collider& c);
+    void ParkCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void AddBody(RigidBody& b);
+    void ParkBody(RigidBody& b);
     void RemoveBody(RigidBody& b);
     int ColliderCount() const;
     int BodyCount() const;
+    int ParkedCount() const;  // colliders and bodies parked
 
     // Character controller support.
     CollisionFlags MoveController(CharacterController& cc, Vector3 motion, std::vector<ControllerHit>& hits,

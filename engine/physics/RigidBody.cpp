@@ -27,7 +27,7 @@ RigidBody::RigidBody(const RigidBody& o)
       angularVelocity(o.angularVelocity) {}
 
 RigidBody::~RigidBody() {
-    if (!m_Proxy) return;
+    if (!m_Proxy && !m_Parked) return;
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveBody(*this);
 }
 
@@ -63,7 +63,7 @@ void RigidBody::OnEnable() {
 }
 
 void RigidBody::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveBody(*this);
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->ParkBody(*this);
 }
 
 bool RigidBody::Accepts() const {

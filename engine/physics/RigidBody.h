@@ -62,11 +62,15 @@ public:
     Pending& PendingForces() { return m_Pending; }
     void* Proxy() const { return m_Proxy; }
     void SetProxy(void* proxy) { m_Proxy = proxy; }
+    // Bullet data kept switched off while the body is disabled.
+    void* Parked() const { return m_Parked; }
+    void SetParked(void* proxy) { m_Parked = proxy; }
 
 private:
     bool Accepts() const;
     Pending m_Pending;
     void* m_Proxy = nullptr;
+    void* m_Parked = nullptr;
     bool m_Duplicate = false;
 };
 

@@ -84,10 +84,11 @@ PoolableObject* ObjectPool::GetObject() {
         }
         m_InUseObjects.emplace_back(obj);
     } else if (!m_InUseObjects.empty()) {
-        // Exhausted: the oldest copy in use goes out again; two slot moves instead of a shift.
-        obj = m_InUseObjects.front().get();
-        m_InUseObjects.front() = m_InUseObjects.back();
-        m_InUseObjects.back() = obj;
+        // Exhausted: the oldest copy in use goes out again and becomes the newest, so the copies
+        // take turns (a swap of the two ends would hand out the same two over and over, and an
+        // effect's sounds would pile up on them).
+        std::rotate(m_InUseObjects.begin(), m_InUseObjects.begin() + 1, m_InUseObjects.end());
+        obj = m_InUseObjects.back().get();
     } else {
         return nullptr;
     }
