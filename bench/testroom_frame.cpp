@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -39,6 +40,7 @@ namespace {
 
 struct Figures {
     double medianMs = 0, p95Ms = 0, meanFps = 0;
+    double cpuMs = 0;  // mean processor time a frame, all threads (the rasteriser's too)
     eng::RenderStats stats;
 };
 std::map<std::string, Figures>& Results() {
@@ -47,6 +49,14 @@ std::map<std::string, Figures>& Results() {
 }
 
 XvfbDisplay* g_Display = nullptr;
+
+// Processor time of this process, every thread: on a shared machine it moves less with the load
+// than the wall clock does, so it tells two forms of the frame apart in the same run.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 constexpr int kBlock = 60;  // frames of one scene before the other takes over
 // Blocks of each scene: 6 make a full turn; GLOAMWICK_BENCH_BLOCKS=N runs fewer on a crowded machine.
 int Blocks() {
@@ -78,6 +88,7 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
                           {"models_scale050", "TestRoom", true, true, 0.5f}};
     const int blocks = Blocks();
     std::map<std::string, std::vector<double>> ms;
+    std::map<std::string, double> cpu;
     std::map<std::string, eng::RenderStats> stats;
     {
         eng::Engine engine;
@@ -108,10 +119,12 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
                         const float yaw = static_cast<float>((block * kBlock + i) % 360);
                         if (player) player->transform().SetEulerAngles({0, yaw, 0});
                         const auto t0 = std::chrono::steady_clock::now();
+                        const double c0 = ProcessCpuMs();
                         backend->PumpEvents();
                         engine.Step(1.0f / 60);
                         backend->Present();
                         glFinish();
+                        cpu[room.key] += ProcessCpuMs() - c0;
                         ms[room.key].push_back(
                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                                 .count());
@@ -131,6 +144,7 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
         f.p95Ms = v[std::min(v.size() - 1, v.size() * 95 / 100)];
         f.meanFps = total > 0 ? 1000.0 * static_cast<double>(v.size()) / total : 0;
         f.stats = stats[key];
+        f.cpuMs = cpu[key] / static_cast<double>(v.size());
         Results()[key] = f;
         state.counters[key + "_median_ms"] = f.medianMs;
         state.counters[key + "_fps"] = f.meanFps;
@@ -267,10 +281,10 @@ void Print(const char* what, const char* key) {
     }
     const Figures& f = it->second;
     std::printf(
-        "%-34s %6.1f fps (mean)   median %7.3f ms (%6.1f fps)   p95 %7.3f ms   last frame: %d draw "
-        "calls, %d triangles\n",
-        what, f.meanFps, f.medianMs, f.medianMs > 0 ? 1000.0 / f.medianMs : 0.0, f.p95Ms, f.stats.drawCalls,
-        f.stats.triangles);
+        "%-34s %6.1f fps (mean)   median %7.3f ms (%6.1f fps)   p95 %7.3f ms   cpu %7.1f ms   last frame: "
+        "%d draw calls, %d triangles\n",
+        what, f.meanFps, f.medianMs, f.medianMs > 0 ? 1000.0 / f.medianMs : 0.0, f.p95Ms, f.cpuMs,
+        f.stats.drawCalls, f.stats.triangles);
 }
 
 }  // namespace

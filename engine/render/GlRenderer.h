@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/GlLitPrograms.h"
 
 namespace eng {
 
@@ -52,6 +53,7 @@ private:
     void DrawPass(const FrameData& frame, const CameraPass& pass, int& calls);
     void DrawMeshes(const FrameData& frame, const CameraPass& pass, const std::vector<MeshDraw>& draws,
                     bool blended, int& calls);
+    void SetLights(const GlLitPrograms::Uniforms& u, const FrameData& frame, const MeshDraw& d);
     bool BindMesh(const Mesh& mesh);
     void DrawOverlay(const FrameData& frame, int width, int height, int& calls);
     void SetFog(const Program& p, const FrameData& frame);
@@ -65,13 +67,12 @@ private:
     void DrawDepthFor(const std::vector<MeshDraw>& draws, int light);
     void DrawDecals(const FrameData& frame, const CameraPass& pass, int& calls);
 
-    Program m_Lit, m_Depth, m_Dynamic, m_Lines, m_Overlay, m_Post;
-    struct LitUniforms {
-        int model, viewProj, normalMatrix, texture, color, emission, tilingOffset, smoothness, flags, ambient,
-            cameraPos, lightCount, lightPos, lightDir, lightColor, dirLightDir, dirLightColor, fog, fogColor,
-            skinned, bones, normalMap, alphaCutoff, tone, shadowAtlas, lightShadow, shadowMatrix, pointAtlas,
-            pointMatrix;
-    } m_LitU{};
+    Program m_Depth, m_Dynamic, m_Lines, m_Overlay, m_Post;
+    GlLitPrograms m_LitPrograms;
+    // Binds the lit program for `key`, giving it the pass's frame-wide uniforms if it lacks them.
+    const GlLitPrograms::Uniforms& UseLit(int key, const FrameData& frame, const CameraPass& pass);
+    unsigned m_PassCounter =
+        0;  // counts passes drawn, to know which programs hold the current one's uniforms
     struct DepthUniforms {
         int model, viewProj, skinned, bones;
     } m_DepthU{};
