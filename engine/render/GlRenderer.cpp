@@ -335,8 +335,7 @@ void GlRenderer::DrawDepthFor(const std::vector<MeshDraw>& draws, int light) {
             BindMesh(*d.mesh);
             lastMesh = d.mesh;
         }
-        size_t offset = 0;
-        for (int sm = 0; sm < d.subMesh; ++sm) offset += d.mesh->subMeshes[sm].size();
+        const size_t offset = d.mesh->SubMeshStart(d.subMesh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->subMeshes[d.subMesh].size()),
                        GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset * 4));
     }
@@ -571,13 +570,13 @@ void GlRenderer::SetLights(const GlLitPrograms::Uniforms& u, const FrameData& fr
                 continue;
             const bool spot = l.type == 0;
             const int k = at++ * 4;
+            const float outer = l.cosOuter, span = std::max(l.cosInner, l.cosOuter + 1e-4f) - outer;
             pos[k + 0] = l.position.x, pos[k + 1] = l.position.y, pos[k + 2] = l.position.z;
-            // A point light's cone never cuts: any direction lies above -1.5.
-            pos[k + 3] = spot ? std::max(l.cosInner, l.cosOuter + 1e-4f) : -1.5f;
+            pos[k + 3] = spot ? 1.0f / span : 1.0f;
             dir[k + 0] = l.direction.x, dir[k + 1] = l.direction.y, dir[k + 2] = l.direction.z;
-            dir[k + 3] = spot ? l.cosOuter : -2.0f;
+            dir[k + 3] = spot ? -outer / span : 3.0f;
             col[k + 0] = l.color.x, col[k + 1] = l.color.y, col[k + 2] = l.color.z;
-            col[k + 3] = l.range;
+            col[k + 3] = 1.0f / std::max(l.range * l.range, 1e-8f);
             const float texelPerMetre = spotMap ? frame.shadows[l.shadow].texelPerMetre
                                                 : (pointMap ? frame.pointShadow.texelPerMetre : 0.0f);
             shadow[k + 0] = spotMap ? static_cast<float>(l.shadow) : 0.0f;
@@ -654,8 +653,7 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
             BindMesh(*d.mesh);
             lastMesh = d.mesh;
         }
-        size_t offset = 0;
-        for (int s = 0; s < d.subMesh; ++s) offset += d.mesh->subMeshes[s].size();
+        const size_t offset = d.mesh->SubMeshStart(d.subMesh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->subMeshes[d.subMesh].size()),
                        GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset * 4));
         ++calls;

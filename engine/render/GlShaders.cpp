@@ -174,9 +174,12 @@ uniform vec3 u_CameraPos;
 // The draw's lights in three runs: [0, x) spot lights with a shadow map, [x, y) the shadowed point
 // light, [y, z) lights without a shadow.
 uniform ivec3 u_LightRuns;
-uniform vec4 u_LightPos[8];    // position, cos of the inner cone
-uniform vec4 u_LightDir[8];    // direction, cos of the outer cone (-2 for a point light)
-uniform vec4 u_LightColor[8];  // linear colour times intensity, range
+// The cone's edge is smoothstep(cos outer, cos inner, cos) with its divide taken out: w of the
+// position is 1 / (cos inner - cos outer), w of the direction -cos outer times that (a point light:
+// 1 and 3, never cut). The range comes as 1 / range squared.
+uniform vec4 u_LightPos[8];
+uniform vec4 u_LightDir[8];
+uniform vec4 u_LightColor[8];  // linear colour times intensity
 // Shadow map slot, normal offset per metre from the light, atlas texel size (x, y).
 uniform vec4 u_LightShadow[8];
 uniform mat4 u_ShadowMatrix[4];  // world to atlas coordinates and depth
@@ -197,19 +200,19 @@ vec4 Albedo(vec3 n) {
     return texture(u_Texture, v_Uv * u_TilingOffset.xy + u_TilingOffset.zw);
 }
 
-// Falls smoothly to exactly zero at the range.
-float Attenuation(float d, float range) {
-    float r = d / range;
-    float window = clamp(1.0 - r * r, 0.0, 1.0);
-    return window * window / (1.0 + 4.0 * r * r);
+
+// Four taps of the hardware's 2x2 comparison half a texel off the point: a tent over 3x3 texels,
+// a soft edge about one and a half texels wide, for less than half the lookups of nine taps.
+float Pcf(highp sampler2DShadow map, vec3 c, vec2 texel) {
+    vec2 h = texel * 0.5;
+    return 0.25 * (texture(map, vec3(c.xy - h, c.z)) + texture(map, vec3(c.x + h.x, c.y - h.y, c.z)) +
+                   texture(map, vec3(c.x - h.x, c.y + h.y, c.z)) + texture(map, vec3(c.xy + h, c.z)));
 }
 
-// 3x3 taps of the hardware's 2x2 comparison: a soft edge about two texels wide.
-float Pcf(highp sampler2DShadow map, vec3 c, vec2 texel) {
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) sum += texture(map, vec3(c.xy + vec2(float(x), float(y)) * texel, c.z));
-    return sum / 9.0;
+// The highlight's power curve without pow (two transcendentals a light on a software rasteriser):
+// x / (n - n x + x) follows x^n closely near the peak, where a highlight shows.
+float Highlight(float x, float n) {
+    return x / (n - n * x + x);
 }
 
 float Shadow(int slot, vec3 n, float dist, vec4 info) {
@@ -228,21 +231,26 @@ float PointShadow(vec3 lightPos, vec3 n, float dist, vec4 info) {
     return s.w > 0.0 ? Pcf(u_PointAtlas, s.xyz / s.w, info.zw) : 1.0;
 }
 
-// One light's share, kind 0 unshadowed, 1 spot map, 2 point map (a constant at each call, so each
+// One light's share: falling smoothly to exactly zero at the range, and across the spot's edge.
+// Kind 0 unshadowed, 1 spot map, 2 point map (a constant at each call, so each
 // run of lights carries only its own lookups). No early outs: on a software rasteriser a branch
 // only adds its mask.
 void AddLight(int i, int kind, vec3 n, vec3 geometric, vec3 v, float shininess, inout vec3 diffuse,
               inout vec3 spec) {
     vec3 d = u_LightPos[i].xyz - v_World;
-    float len = length(d);
-    vec3 l = d / max(len, 1e-4);
-    float a = Attenuation(len, u_LightColor[i].w) * smoothstep(u_LightDir[i].w, u_LightPos[i].w, dot(-l, u_LightDir[i].xyz));
-    if (kind == 1) a *= Shadow(int(u_LightShadow[i].x), geometric, len, u_LightShadow[i]);
-    if (kind == 2) a *= PointShadow(u_LightPos[i].xyz, geometric, len, u_LightShadow[i]);
+    float len2 = dot(d, d);
+    float inv = inversesqrt(max(len2, 1e-8));
+    vec3 l = d * inv;
+    float r2 = len2 * u_LightColor[i].w;
+    float window = clamp(1.0 - r2, 0.0, 1.0);
+    float cone = clamp(dot(-l, u_LightDir[i].xyz) * u_LightPos[i].w + u_LightDir[i].w, 0.0, 1.0);
+    float a = window * window / (1.0 + 4.0 * r2) * (cone * cone * (3.0 - 2.0 * cone));
+    if (kind == 1) a *= Shadow(int(u_LightShadow[i].x), geometric, len2 * inv, u_LightShadow[i]);
+    if (kind == 2) a *= PointShadow(u_LightPos[i].xyz, geometric, len2 * inv, u_LightShadow[i]);
     float ndl = dot(n, l);
     vec3 c = u_LightColor[i].rgb * a;
     diffuse += c * max(ndl, 0.0);
-    spec += c * (ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) : 0.0);
+    spec += c * (ndl > 0.0 ? Highlight(max(dot(n, normalize(l + v)), 0.0), shininess) : 0.0);
 }
 
 void main() {
@@ -277,7 +285,7 @@ void main() {
             vec3 l = -u_DirLightDir;
             float ndl = max(dot(n, l), 0.0);
             diffuse += u_DirLightColor * ndl;
-            spec += u_DirLightColor * (ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) : 0.0);
+            spec += u_DirLightColor * (ndl > 0.0 ? Highlight(max(dot(n, normalize(l + v)), 0.0), shininess) : 0.0);
         }
         for (int i = 0; i < u_LightRuns.x; ++i) AddLight(i, 1, n, geometric, v, shininess, diffuse, spec);
         for (int i = u_LightRuns.x; i < u_LightRuns.y; ++i) AddLight(i, 2, n, geometric, v, shininess, diffuse, spec);
