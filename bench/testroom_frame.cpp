@@ -4,7 +4,9 @@
 // The peer is the same room as it was with built-in boxes only (bench/fixtures/TestRoomBoxes.json),
 // measured the same way in the same run, the two taking turns. Beside it, the room without its spot
 // light's shadow, without post effects, and drawn at 0.75 and 0.5 of the window's size (the player's
-// render scale), so that each one's cost is read off the same run. Before the frames: the resident
+// render scale), and with the dynamic resolution on (the scale it settled at is printed), so that
+// each one's cost is read off the same run. Beside the wall-clock time, the processor time of a frame
+// over all threads: it moves less with the machine's load. Before the frames: the resident
 // memory of the windowed game in the test room and the level. Mesa's llvmpipe draws with as many
 // threads as LP_NUM_THREADS says; on a busy machine the figures move with the load.
 #include <benchmark/benchmark.h>
@@ -72,6 +74,7 @@ struct Room {
     std::string scene;
     bool shadows = true, post = true;
     float scale = 1;
+    bool dynamic = false;  // the scale follows the frame time ("dynamicResolution")
 };
 
 // The two rooms take turns in blocks of frames in one window, so that a machine whose load changes
@@ -85,7 +88,8 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
                           {"models_noshadow", "TestRoom", false, true},
                           {"models_nopost", "TestRoom", true, false},
                           {"models_scale075", "TestRoom", true, true, 0.75f},
-                          {"models_scale050", "TestRoom", true, true, 0.5f}};
+                          {"models_scale050", "TestRoom", true, true, 0.5f},
+                          {"models_dynamic", "TestRoom", true, true, 1, true}};
     const int blocks = Blocks();
     std::map<std::string, std::vector<double>> ms;
     std::map<std::string, double> cpu;
@@ -96,6 +100,7 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
             for (int block = 0; block < blocks; ++block)
                 for (const Room& room : rooms) {
                     eng::Settings::SetFloat("renderScale", room.scale);
+                    eng::Settings::SetInt("dynamicResolution", room.dynamic ? 1 : 0);
                     if (!engine.Scenes().Load(room.scene)) {
                         state.SkipWithError(("scene did not load: " + room.scene).c_str());
                         return;
@@ -134,6 +139,7 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
         }
     }
     eng::Settings::DeleteKey("renderScale");
+    eng::Settings::DeleteKey("dynamicResolution");
     backend->Close();
     for (auto& [key, v] : ms) {
         double total = 0;
@@ -281,10 +287,10 @@ void Print(const char* what, const char* key) {
     }
     const Figures& f = it->second;
     std::printf(
-        "%-34s %6.1f fps (mean)   median %7.3f ms (%6.1f fps)   p95 %7.3f ms   cpu %7.1f ms   last frame: "
-        "%d draw calls, %d triangles\n",
+        "%-34s %6.1f fps (mean)   median %7.3f ms (%6.1f fps)   p95 %7.3f ms   cpu %7.1f ms   scale %.2f   "
+        "last frame: %d draw calls, %d triangles\n",
         what, f.meanFps, f.medianMs, f.medianMs > 0 ? 1000.0 / f.medianMs : 0.0, f.p95Ms, f.cpuMs,
-        f.stats.drawCalls, f.stats.triangles);
+        static_cast<double>(f.stats.renderScale), f.stats.drawCalls, f.stats.triangles);
 }
 
 }  // namespace
@@ -311,6 +317,7 @@ int main(int argc, char** argv) {
     Print("models, no post effects", "models_nopost");
     Print("models, render scale 0.75", "models_scale075");
     Print("models, render scale 0.5", "models_scale050");
+    Print("models, dynamic resolution", "models_dynamic");
     auto ratio = [](const char* what, const char* a, const char* b) {
         auto x = Results().find(a), y = Results().find(b);
         if (x != Results().end() && y != Results().end() && y->second.medianMs > 0)

@@ -853,8 +853,17 @@ int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
         m_SettingsRevision = revision;
         m_Brightness = Brightness();
         m_Quality = std::clamp(Settings::GetInt("quality", static_cast<int>(RenderQuality::High)), 0, 2);
-        m_RenderScale = RenderScale();
+        m_PlayerScale = RenderScale();
+        // "dynamicResolution" 1: the scene's scale follows the frame time, aiming at 60 a second.
+        m_DynamicScale.Configure(Settings::GetInt("dynamicResolution", 0) != 0 ? 1000.0f / 60 : 0.0f,
+                                 m_PlayerScale);
     }
+    const auto now = std::chrono::steady_clock::now();
+    const double sinceLast = m_LastFrameStart.time_since_epoch().count() != 0
+                                 ? std::chrono::duration<double, std::milli>(now - m_LastFrameStart).count()
+                                 : 0.0;
+    m_LastFrameStart = now;
+    m_RenderScale = m_DynamicScale.Frame(sinceLast);
     DrawShadowMaps(frame);
     DrawPointShadow(frame);
     EnsureTarget(width, height);
@@ -910,6 +919,7 @@ void GlRenderer::AddStats(RenderStats& stats) const {
     // Frame colour and depth (24 bits taken as 4 bytes), scene colour (RGBA8), the shadow atlas.
     const long long pixels = static_cast<long long>(m_TargetW) * m_TargetH;
     const long long scene = static_cast<long long>(m_SceneW) * m_SceneH;
+    stats.renderScale = m_RenderScale;
     stats.targetBytes = pixels * 8 + scene * 4 + static_cast<long long>(m_ShadowAtlasW) * m_ShadowAtlasH * 4;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/DynamicResolution.h"
 #include "engine/render/GlLitPrograms.h"
 
 namespace eng {
@@ -107,7 +109,10 @@ private:
     int m_Quality = 2;
     int m_TargetW = 0, m_TargetH = 0;
     int m_SceneW = 0, m_SceneH = 0;  // the scene's colour target: the frame's size times the render scale
-    float m_RenderScale = 1;
+    float m_RenderScale = 1;         // what the scene is drawn at now: the player's, or the dynamic one
+    float m_PlayerScale = 1;
+    DynamicResolution m_DynamicScale;
+    std::chrono::steady_clock::time_point m_LastFrameStart{};
     unsigned m_Context = 0;
     std::vector<float> m_Scratch;
     std::vector<float> m_BoneRows;
