@@ -798,11 +798,11 @@ GlRenderer::PostUniforms GlRenderer::PostUniformsOf(const Program& p) {
             p.Uniform("u_Grain"), p.Uniform("u_Time"),  p.Uniform("u_AimBlur"), p.Uniform("u_Damage")};
 }
 
-const GlRenderer::PostUniforms& GlRenderer::UsePost(int effects) {
-    const int set = effects & (kPostSets - 1);
+const GlRenderer::PostUniforms& GlRenderer::UsePost(int effects, bool exact) {
+    const int set = (effects & (kPostSets / 2 - 1)) | (exact ? kPostSets / 2 : 0);
     if (!m_PostSet[set]) {
-        const std::string source =
-            "#define POST_EFFECTS " + std::to_string(set) + "\n" + GlShaders::kPostFragment;
+        const std::string source = "#define POST_EFFECTS " + std::to_string(set & (kPostSets / 2 - 1)) +
+                                   "\n" + (exact ? "#define POST_EXACT\n" : "") + GlShaders::kPostFragment;
         std::string error;
         Program p;
         p.id = GlShaders::Link(GlShaders::kPostVertex, source.c_str(), m_Es, &error);
@@ -829,7 +829,7 @@ void GlRenderer::DrawPost(int effects, const FrameData& frame) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    const PostUniforms& u = UsePost(effects);
+    const PostUniforms& u = UsePost(effects, m_SceneW == m_TargetW && m_SceneH == m_TargetH);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_SceneTex);
     glUniform1i(u.scene, 0);

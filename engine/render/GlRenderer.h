@@ -97,12 +97,13 @@ private:
     } m_PostU{};
     // One post program per set of effects (5 flag bits), built when the set is first drawn; 0 not yet
     // built, and the general program stands in when one fails.
-    static constexpr int kPostSets = 32;
+    // Twice over: drawn at the window's size, the scene's texels are read whole (exact).
+    static constexpr int kPostSets = 64;
     unsigned m_PostSet[kPostSets] = {};
     PostUniforms m_PostSetU[kPostSets] = {};
     bool m_Es = false;
     static PostUniforms PostUniformsOf(const Program& p);
-    const PostUniforms& UsePost(int effects);
+    const PostUniforms& UsePost(int effects, bool exact);
     unsigned m_FrameCounter = 0;
     unsigned m_SettingsRevision = 0;  // of the settings store when brightness and quality were read
     float m_Brightness = 1;

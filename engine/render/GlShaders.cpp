@@ -409,13 +409,23 @@ uniform vec4 u_Damage;    // tint colour, strength
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
+// The scene's texel `o` texels from this pixel's. Drawn at the window's size (POST_EXACT), a texel
+// sits on each pixel and is read whole: one fetch where a filtered read takes four to blend.
+#ifdef POST_EXACT
+vec3 Near(vec2 uv, ivec2 o) {
+    return texelFetch(u_Scene, clamp(ivec2(gl_FragCoord.xy) + o, ivec2(0), textureSize(u_Scene, 0) - 1), 0).rgb;
+}
+#else
+vec3 Near(vec2 uv, ivec2 o) { return texture(u_Scene, uv + vec2(o) * u_Texel).rgb; }
+#endif
+
 // Blends across an edge along its direction, found from the four diagonal neighbours.
 vec3 SmoothEdges(vec2 uv) {
-    vec3 m = texture(u_Scene, uv).rgb;
-    float nw = Luma(texture(u_Scene, uv + vec2(-1.0, -1.0) * u_Texel).rgb);
-    float ne = Luma(texture(u_Scene, uv + vec2(1.0, -1.0) * u_Texel).rgb);
-    float sw = Luma(texture(u_Scene, uv + vec2(-1.0, 1.0) * u_Texel).rgb);
-    float se = Luma(texture(u_Scene, uv + vec2(1.0, 1.0) * u_Texel).rgb);
+    vec3 m = Near(uv, ivec2(0));
+    float nw = Luma(Near(uv, ivec2(-1, -1)));
+    float ne = Luma(Near(uv, ivec2(1, -1)));
+    float sw = Luma(Near(uv, ivec2(-1, 1)));
+    float se = Luma(Near(uv, ivec2(1, 1)));
     float lm = Luma(m);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
@@ -452,7 +462,7 @@ vec3 AimBlur(vec2 uv, vec3 c) {
 }
 
 void main() {
-    vec3 c = (EFFECTS & 1) != 0 ? SmoothEdges(v_Uv) : texture(u_Scene, v_Uv).rgb;
+    vec3 c = (EFFECTS & 1) != 0 ? SmoothEdges(v_Uv) : Near(v_Uv, ivec2(0));
     if ((EFFECTS & 8) != 0) c = AimBlur(v_Uv, c);
     if ((EFFECTS & 16) != 0) {
         // Blood red creeping in from the edges, a little over the whole view.
