@@ -209,10 +209,14 @@ float Pcf(highp sampler2DShadow map, vec3 c, vec2 texel) {
                    texture(map, vec3(c.x - h.x, c.y + h.y, c.z)) + texture(map, vec3(c.xy + h, c.z)));
 }
 
-// The highlight's power curve without pow (two transcendentals a light on a software rasteriser):
-// x / (n - n x + x) follows x^n closely near the peak, where a highlight shows.
+// The highlight's power curve x^n without pow (two transcendentals a light on a software
+// rasteriser): (1 - n (1 - x) / 16)^16, four squarings, close to x^n where a highlight shows.
 float Highlight(float x, float n) {
-    return x / (n - n * x + x);
+    float t = max(1.0 - n * (1.0 - x) * 0.0625, 0.0);
+    t *= t;
+    t *= t;
+    t *= t;
+    return t * t;
 }
 
 float Shadow(int slot, vec3 n, float dist, vec4 info) {
