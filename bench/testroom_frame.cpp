@@ -4,7 +4,9 @@
 // The peer is the same room as it was with built-in boxes only (bench/fixtures/TestRoomBoxes.json),
 // measured the same way in the same run, the two taking turns. Beside it, the room without its spot
 // light's shadow, without post effects, and drawn at 0.75 and 0.5 of the window's size (the player's
-// render scale), so that each one's cost is read off the same run. Before the frames: the resident
+// render scale), and with the dynamic resolution on (the scale it settled at is printed), so that
+// each one's cost is read off the same run. Beside the wall-clock time, the processor time of a frame
+// over all threads: it moves less with the machine's load. Before the frames: the resident
 // memory of the windowed game in the test room and the level. Mesa's llvmpipe draws with as many
 // threads as LP_NUM_THREADS says; on a busy machine the figures move with the load.
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -39,6 +42,7 @@ namespace {
 
 struct Figures {
     double medianMs = 0, p95Ms = 0, meanFps = 0;
+    double cpuMs = 0;  // mean processor time a frame, all threads (the rasteriser's too)
     eng::RenderStats stats;
 };
 std::map<std::string, Figures>& Results() {
@@ -47,6 +51,14 @@ std::map<std::string, Figures>& Results() {
 }
 
 XvfbDisplay* g_Display = nullptr;
+
+// Processor time of this process, every thread: on a shared machine it moves less with the load
+// than the wall clock does, so it tells two forms of the frame apart in the same run.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 constexpr int kBlock = 60;  // frames of one scene before the other takes over
 // Blocks of each scene: 6 make a full turn; GLOAMWICK_BENCH_BLOCKS=N runs fewer on a crowded machine.
 int Blocks() {
@@ -62,6 +74,7 @@ struct Room {
     std::string scene;
     bool shadows = true, post = true;
     float scale = 1;
+    bool dynamic = false;  // the scale follows the frame time ("dynamicResolution")
 };
 
 // The two rooms take turns in blocks of frames in one window, so that a machine whose load changes
@@ -75,9 +88,11 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
                           {"models_noshadow", "TestRoom", false, true},
                           {"models_nopost", "TestRoom", true, false},
                           {"models_scale075", "TestRoom", true, true, 0.75f},
-                          {"models_scale050", "TestRoom", true, true, 0.5f}};
+                          {"models_scale050", "TestRoom", true, true, 0.5f},
+                          {"models_dynamic", "TestRoom", true, true, 1, true}};
     const int blocks = Blocks();
     std::map<std::string, std::vector<double>> ms;
+    std::map<std::string, double> cpu;
     std::map<std::string, eng::RenderStats> stats;
     {
         eng::Engine engine;
@@ -85,6 +100,7 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
             for (int block = 0; block < blocks; ++block)
                 for (const Room& room : rooms) {
                     eng::Settings::SetFloat("renderScale", room.scale);
+                    eng::Settings::SetInt("dynamicResolution", room.dynamic ? 1 : 0);
                     if (!engine.Scenes().Load(room.scene)) {
                         state.SkipWithError(("scene did not load: " + room.scene).c_str());
                         return;
@@ -108,10 +124,12 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
                         const float yaw = static_cast<float>((block * kBlock + i) % 360);
                         if (player) player->transform().SetEulerAngles({0, yaw, 0});
                         const auto t0 = std::chrono::steady_clock::now();
+                        const double c0 = ProcessCpuMs();
                         backend->PumpEvents();
                         engine.Step(1.0f / 60);
                         backend->Present();
                         glFinish();
+                        cpu[room.key] += ProcessCpuMs() - c0;
                         ms[room.key].push_back(
                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                                 .count());
@@ -121,6 +139,7 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
         }
     }
     eng::Settings::DeleteKey("renderScale");
+    eng::Settings::DeleteKey("dynamicResolution");
     backend->Close();
     for (auto& [key, v] : ms) {
         double total = 0;
@@ -131,6 +150,7 @@ void BM_GlFrames_TestRoom(benchmark::State& state) {
         f.p95Ms = v[std::min(v.size() - 1, v.size() * 95 / 100)];
         f.meanFps = total > 0 ? 1000.0 * static_cast<double>(v.size()) / total : 0;
         f.stats = stats[key];
+        f.cpuMs = cpu[key] / static_cast<double>(v.size());
         Results()[key] = f;
         state.counters[key + "_median_ms"] = f.medianMs;
         state.counters[key + "_fps"] = f.meanFps;
@@ -267,10 +287,10 @@ void Print(const char* what, const char* key) {
     }
     const Figures& f = it->second;
     std::printf(
-        "%-34s %6.1f fps (mean)   median %7.3f ms (%6.1f fps)   p95 %7.3f ms   last frame: %d draw "
-        "calls, %d triangles\n",
-        what, f.meanFps, f.medianMs, f.medianMs > 0 ? 1000.0 / f.medianMs : 0.0, f.p95Ms, f.stats.drawCalls,
-        f.stats.triangles);
+        "%-34s %6.1f fps (mean)   median %7.3f ms (%6.1f fps)   p95 %7.3f ms   cpu %7.1f ms   scale %.2f   "
+        "last frame: %d draw calls, %d triangles\n",
+        what, f.meanFps, f.medianMs, f.medianMs > 0 ? 1000.0 / f.medianMs : 0.0, f.p95Ms, f.cpuMs,
+        static_cast<double>(f.stats.renderScale), f.stats.drawCalls, f.stats.triangles);
 }
 
 }  // namespace
@@ -297,6 +317,7 @@ int main(int argc, char** argv) {
     Print("models, no post effects", "models_nopost");
     Print("models, render scale 0.75", "models_scale075");
     Print("models, render scale 0.5", "models_scale050");
+    Print("models, dynamic resolution", "models_dynamic");
     auto ratio = [](const char* what, const char* a, const char* b) {
         auto x = Results().find(a), y = Results().find(b);
         if (x != Results().end() && y != Results().end() && y->second.medianMs > 0)

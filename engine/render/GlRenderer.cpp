@@ -40,50 +40,6 @@ void ReleaseSlot(const GpuSlot& slot, GpuKind kind) {
     if (slot.id3) glDeleteBuffers(1, &slot.id3);
 }
 
-unsigned Compile(GLenum type, const std::string& src, std::string* error) {
-    const GLuint s = glCreateShader(type);
-    const char* text = src.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        if (error)
-            *error = std::string(type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned Link(const char* vs, const char* fs, bool es, std::string* error) {
-    const unsigned v = Compile(GL_VERTEX_SHADER, GlShaders::Source(vs, es), error);
-    if (!v) return 0;
-    const unsigned f = Compile(GL_FRAGMENT_SHADER, GlShaders::Source(fs, es), error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    const GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        if (error) *error = std::string("link: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 void SetBlend(BlendMode m) {
     if (m == BlendMode::Opaque) {
         glDisable(GL_BLEND);
@@ -147,7 +103,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     if (!m_Context) return;
-    for (Program* p : {&m_Lit, &m_Depth, &m_Dynamic, &m_Lines, &m_Overlay, &m_Post})
+    for (Program* p : {&m_Depth, &m_Dynamic, &m_Lines, &m_Overlay, &m_Post})
         if (p->id) glDeleteProgram(p->id);
     for (unsigned id : m_PostSet)
         if (id && id != m_Post.id) glDeleteProgram(id);
@@ -176,7 +132,7 @@ bool GlRenderer::CompileCheck(bool es, std::string* error) {
                               {GlShaders::kOverlayVertex, GlShaders::kOverlayFragment},
                               {GlShaders::kPostVertex, GlShaders::kPostFragment}};
     for (auto& pr : pairs) {
-        const unsigned p = Link(pr[0], pr[1], es, error);
+        const unsigned p = GlShaders::Link(pr[0], pr[1], es, error);
         if (!p) return false;
         glDeleteProgram(p);
     }
@@ -185,12 +141,16 @@ bool GlRenderer::CompileCheck(bool es, std::string* error) {
 
 bool GlRenderer::Init(bool es, std::string* error) {
     m_Es = es;
-    m_Lit.id = Link(GlShaders::kLitVertex, GlShaders::kLitFragment, es, error);
-    m_Depth.id = m_Lit.id ? Link(GlShaders::kLitVertex, GlShaders::kDepthFragment, es, error) : 0;
-    m_Dynamic.id = m_Depth.id ? Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, es, error) : 0;
-    m_Lines.id = m_Dynamic.id ? Link(GlShaders::kLineVertex, GlShaders::kLineFragment, es, error) : 0;
-    m_Overlay.id = m_Lines.id ? Link(GlShaders::kOverlayVertex, GlShaders::kOverlayFragment, es, error) : 0;
-    m_Post.id = m_Overlay.id ? Link(GlShaders::kPostVertex, GlShaders::kPostFragment, es, error) : 0;
+    const bool lit = m_LitPrograms.Init(es, error);
+    m_Depth.id = lit ? GlShaders::Link(GlShaders::kLitVertex, GlShaders::kDepthFragment, es, error) : 0;
+    m_Dynamic.id =
+        m_Depth.id ? GlShaders::Link(GlShaders::kDynamicVertex, GlShaders::kDynamicFragment, es, error) : 0;
+    m_Lines.id =
+        m_Dynamic.id ? GlShaders::Link(GlShaders::kLineVertex, GlShaders::kLineFragment, es, error) : 0;
+    m_Overlay.id =
+        m_Lines.id ? GlShaders::Link(GlShaders::kOverlayVertex, GlShaders::kOverlayFragment, es, error) : 0;
+    m_Post.id =
+        m_Overlay.id ? GlShaders::Link(GlShaders::kPostVertex, GlShaders::kPostFragment, es, error) : 0;
     m_Context = ++g_ContextCounter;
     g_TextureBytes = g_MeshBytes = 0;
     Gpu::SetContext(m_Context, &ReleaseSlot);
@@ -198,36 +158,6 @@ bool GlRenderer::Init(bool es, std::string* error) {
     m_PostU = PostUniformsOf(m_Post);
     glGenVertexArrays(1, &m_PostVao);
 
-    auto& u = m_LitU;
-    u.model = m_Lit.Uniform("u_Model");
-    u.viewProj = m_Lit.Uniform("u_ViewProj");
-    u.normalMatrix = m_Lit.Uniform("u_NormalMatrix");
-    u.texture = m_Lit.Uniform("u_Texture");
-    u.color = m_Lit.Uniform("u_Color");
-    u.emission = m_Lit.Uniform("u_Emission");
-    u.tilingOffset = m_Lit.Uniform("u_TilingOffset");
-    u.smoothness = m_Lit.Uniform("u_Smoothness");
-    u.flags = m_Lit.Uniform("u_Flags");
-    u.ambient = m_Lit.Uniform("u_Ambient");
-    u.cameraPos = m_Lit.Uniform("u_CameraPos");
-    u.lightCount = m_Lit.Uniform("u_LightCount");
-    u.lightPos = m_Lit.Uniform("u_LightPos");
-    u.lightDir = m_Lit.Uniform("u_LightDir");
-    u.lightColor = m_Lit.Uniform("u_LightColor");
-    u.dirLightDir = m_Lit.Uniform("u_DirLightDir");
-    u.dirLightColor = m_Lit.Uniform("u_DirLightColor");
-    u.fog = m_Lit.Uniform("u_Fog");
-    u.fogColor = m_Lit.Uniform("u_FogColor");
-    u.skinned = m_Lit.Uniform("u_Skinned");
-    u.bones = m_Lit.Uniform("u_Bones");
-    u.normalMap = m_Lit.Uniform("u_NormalMap");
-    u.alphaCutoff = m_Lit.Uniform("u_AlphaCutoff");
-    u.tone = m_Lit.Uniform("u_Tone");
-    u.shadowAtlas = m_Lit.Uniform("u_ShadowAtlas");
-    u.lightShadow = m_Lit.Uniform("u_LightShadow");
-    u.shadowMatrix = m_Lit.Uniform("u_ShadowMatrix");
-    u.pointAtlas = m_Lit.Uniform("u_PointAtlas");
-    u.pointMatrix = m_Lit.Uniform("u_PointMatrix");
     m_DepthU.model = m_Depth.Uniform("u_Model");
     m_DepthU.viewProj = m_Depth.Uniform("u_ViewProj");
     m_DepthU.skinned = m_Depth.Uniform("u_Skinned");
@@ -405,8 +335,7 @@ void GlRenderer::DrawDepthFor(const std::vector<MeshDraw>& draws, int light) {
             BindMesh(*d.mesh);
             lastMesh = d.mesh;
         }
-        size_t offset = 0;
-        for (int sm = 0; sm < d.subMesh; ++sm) offset += d.mesh->subMeshes[sm].size();
+        const size_t offset = d.mesh->SubMeshStart(d.subMesh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->subMeshes[d.subMesh].size()),
                        GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset * 4));
     }
@@ -592,17 +521,102 @@ void GlRenderer::SetFog(const Program& p, const FrameData& frame) {
     glUniform3f(p.Uniform("u_FogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
 }
 
+const GlLitPrograms::Uniforms& GlRenderer::UseLit(int key, const FrameData& frame, const CameraPass& pass) {
+    GlLitPrograms::Program& p = m_LitPrograms.For(key);
+    glUseProgram(p.id);
+    const auto& u = p.u;
+    if (p.pass == m_PassCounter) return u;
+    p.pass = m_PassCounter;
+    const Matrix4 viewProj = pass.projection * pass.view;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(u.cameraPos, pass.position.x, pass.position.y, pass.position.z);
+    glUniform3f(u.ambient, SrgbToLinear(frame.ambient.r), SrgbToLinear(frame.ambient.g),
+                SrgbToLinear(frame.ambient.b));
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.normalMap, 1);
+    glUniform1i(u.shadowAtlas, 2);
+    if (frame.shadowCount > 0)
+        glUniformMatrix4fv(u.shadowMatrix, frame.shadowCount, GL_FALSE, m_ShadowMatrices);
+    glUniform1i(u.pointAtlas, 3);
+    if (frame.pointShadow.light >= 0) glUniformMatrix4fv(u.pointMatrix, 6, GL_FALSE, m_PointMatrices);
+    const RenderSettings& rs = frame.settings;
+    glUniform4f(u.tone, rs.exposure, static_cast<float>(rs.toneMapping), rs.whitePoint, 1.0f / m_Brightness);
+    if (frame.directional >= 0) {
+        const FrameLight& d = frame.lights[frame.directional];
+        glUniform3f(u.dirLightDir, d.direction.x, d.direction.y, d.direction.z);
+        glUniform3f(u.dirLightColor, d.color.x, d.color.y, d.color.z);
+    } else {
+        glUniform3f(u.dirLightDir, 0, -1, 0);
+        glUniform3f(u.dirLightColor, 0, 0, 0);
+    }
+    glUniform4f(u.fog, static_cast<float>(rs.fog), rs.fogStart, rs.fogEnd, rs.fogDensity);
+    glUniform3f(u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    return u;
+}
+
+// A draw's lights in the shader's three runs: spot lights with a map, the point light with its map,
+// then the rest; each run's loop carries only its own lookups.
+void GlRenderer::SetLights(const GlLitPrograms::Uniforms& u, const FrameData& frame, const MeshDraw& d) {
+    float pos[4 * kMaxLightsPerDraw], dir[4 * kMaxLightsPerDraw], col[4 * kMaxLightsPerDraw],
+        shadow[4 * kMaxLightsPerDraw];
+    int ends[3] = {0, 0, 0};
+    int at = 0;
+    for (int run = 0; run < 3; ++run) {
+        for (int i = 0; i < d.lightCount; ++i) {
+            const FrameLight& l = frame.lights[d.lights[i]];
+            const bool spotMap = l.shadow >= 0 && l.shadow < frame.shadowCount;
+            const bool pointMap = l.shadow == kPointShadowSlot && frame.pointShadow.light == d.lights[i];
+            if ((run == 0 && !spotMap) || (run == 1 && !pointMap) || (run == 2 && (spotMap || pointMap)))
+                continue;
+            const bool spot = l.type == 0;
+            const int k = at++ * 4;
+            const float outer = l.cosOuter, span = std::max(l.cosInner, l.cosOuter + 1e-4f) - outer;
+            pos[k + 0] = l.position.x, pos[k + 1] = l.position.y, pos[k + 2] = l.position.z;
+            pos[k + 3] = spot ? 1.0f / span : 1.0f;
+            dir[k + 0] = l.direction.x, dir[k + 1] = l.direction.y, dir[k + 2] = l.direction.z;
+            dir[k + 3] = spot ? -outer / span : 3.0f;
+            col[k + 0] = l.color.x, col[k + 1] = l.color.y, col[k + 2] = l.color.z;
+            col[k + 3] = 1.0f / std::max(l.range * l.range, 1e-8f);
+            const float texelPerMetre = spotMap ? frame.shadows[l.shadow].texelPerMetre
+                                                : (pointMap ? frame.pointShadow.texelPerMetre : 0.0f);
+            shadow[k + 0] = spotMap ? static_cast<float>(l.shadow) : 0.0f;
+            shadow[k + 1] = frame.settings.shadowNormalOffset * texelPerMetre;
+            shadow[k + 2] =
+                1.0f / static_cast<float>(std::max(1, pointMap ? m_PointSide * 3 : m_ShadowAtlasW));
+            shadow[k + 3] =
+                1.0f / static_cast<float>(std::max(1, pointMap ? m_PointSide * 2 : m_ShadowAtlasH));
+        }
+        ends[run] = at;
+    }
+    glUniform3i(u.lightRuns, ends[0], ends[1], ends[2]);
+    if (at > 0) {
+        glUniform4fv(u.lightPos, at, pos);
+        glUniform4fv(u.lightDir, at, dir);
+        glUniform4fv(u.lightColor, at, col);
+        glUniform4fv(u.lightShadow, at, shadow);
+    }
+}
+
 void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
                             const std::vector<MeshDraw>& draws, bool blended, int& calls) {
     if (draws.empty()) return;
-    const auto& u = m_LitU;
     const Material* lastMaterial = nullptr;
     std::array<std::uint16_t, kMaxLightsPerDraw> lastLights{};
     int lastLightCount = -1;
     const Mesh* lastMesh = nullptr;
-    (void)pass;
+    const GlLitPrograms::Uniforms* bound = nullptr;
+    int boundKey = -1;
     for (const MeshDraw& d : draws) {
         const Material& m = *d.material;
+        const int features = GlLitPrograms::Features(m);
+        if (const int key = GlLitPrograms::Key(features, frame.settings); key != boundKey || !bound) {
+            // Uniforms belong to a program: a new one gets the material and lights again.
+            bound = &UseLit(key, frame, pass);
+            boundKey = key;
+            lastMaterial = nullptr;
+            lastLightCount = -1;
+        }
+        const auto& u = *bound;
         if (&m != lastMaterial) {
             lastMaterial = &m;
             glUniform4f(u.color, SrgbToLinear(m.color.r), SrgbToLinear(m.color.g), SrgbToLinear(m.color.b),
@@ -611,7 +625,7 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
                         SrgbToLinear(m.emissionColor.b));
             glUniform4f(u.tilingOffset, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
             glUniform1f(u.smoothness, Mathf::Clamp01(m.smoothness));
-            glUniform1i(u.flags, (m.worldMapping ? 1 : 0) | (m.unlit ? 2 : 0) | (m.normalMap ? 4 : 0));
+            glUniform1i(u.flags, features);
             glUniform1f(u.alphaCutoff, m.alphaCutoff);
             if (m.normalMap) {
                 glActiveTexture(GL_TEXTURE1);
@@ -629,38 +643,7 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
             !std::equal(d.lights.begin(), d.lights.begin() + d.lightCount, lastLights.begin())) {
             lastLightCount = d.lightCount;
             lastLights = d.lights;
-            float pos[4 * kMaxLightsPerDraw], dir[4 * kMaxLightsPerDraw], col[4 * kMaxLightsPerDraw],
-                shadow[4 * kMaxLightsPerDraw];
-            for (int i = 0; i < d.lightCount; ++i) {
-                const FrameLight& l = frame.lights[d.lights[i]];
-                const bool spot = l.type == 0;
-                const float inner = std::max(l.cosInner, l.cosOuter + 1e-4f);
-                pos[i * 4 + 0] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z;
-                pos[i * 4 + 3] = inner;
-                dir[i * 4 + 0] = l.direction.x, dir[i * 4 + 1] = l.direction.y,
-                            dir[i * 4 + 2] = l.direction.z;
-                dir[i * 4 + 3] = spot ? l.cosOuter : -2.0f;
-                col[i * 4 + 0] = l.color.x, col[i * 4 + 1] = l.color.y, col[i * 4 + 2] = l.color.z;
-                col[i * 4 + 3] = l.range;
-                const bool shadowed = l.shadow >= 0 && l.shadow < frame.shadowCount;
-                const bool point = l.shadow == kPointShadowSlot && frame.pointShadow.light == d.lights[i];
-                shadow[i * 4 + 0] = shadowed ? static_cast<float>(l.shadow)
-                                             : (point ? static_cast<float>(kPointShadowSlot) : -1.0f);
-                const float texelPerMetre = shadowed ? frame.shadows[l.shadow].texelPerMetre
-                                                     : (point ? frame.pointShadow.texelPerMetre : 0.0f);
-                shadow[i * 4 + 1] = frame.settings.shadowNormalOffset * texelPerMetre;
-                shadow[i * 4 + 2] =
-                    1.0f / static_cast<float>(std::max(1, point ? m_PointSide * 3 : m_ShadowAtlasW));
-                shadow[i * 4 + 3] =
-                    1.0f / static_cast<float>(std::max(1, point ? m_PointSide * 2 : m_ShadowAtlasH));
-            }
-            glUniform1i(u.lightCount, d.lightCount);
-            if (d.lightCount > 0) {
-                glUniform4fv(u.lightPos, d.lightCount, pos);
-                glUniform4fv(u.lightDir, d.lightCount, dir);
-                glUniform4fv(u.lightColor, d.lightCount, col);
-                glUniform4fv(u.lightShadow, d.lightCount, shadow);
-            }
+            SetLights(u, frame, d);
         }
         UploadBones(d, u.skinned, u.bones);
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &d.model[0][0]);
@@ -670,8 +653,7 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const CameraPass& pass,
             BindMesh(*d.mesh);
             lastMesh = d.mesh;
         }
-        size_t offset = 0;
-        for (int s = 0; s < d.subMesh; ++s) offset += d.mesh->subMeshes[s].size();
+        const size_t offset = d.mesh->SubMeshStart(d.subMesh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->subMeshes[d.subMesh].size()),
                        GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset * 4));
         ++calls;
@@ -705,38 +687,13 @@ void GlRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int& c
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    glUseProgram(m_Lit.id);
-    const auto& u = m_LitU;
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3f(u.cameraPos, pass.position.x, pass.position.y, pass.position.z);
-    glUniform3f(u.ambient, SrgbToLinear(frame.ambient.r), SrgbToLinear(frame.ambient.g),
-                SrgbToLinear(frame.ambient.b));
-    glUniform1i(u.texture, 0);
-    glUniform1i(u.normalMap, 1);
-    glUniform1i(u.shadowAtlas, 2);
+    // Each lit program takes this pass's frame-wide uniforms when first bound in it.
+    ++m_PassCounter;
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, m_ShadowAtlas);
-    glActiveTexture(GL_TEXTURE0);
-    if (frame.shadowCount > 0)
-        glUniformMatrix4fv(u.shadowMatrix, frame.shadowCount, GL_FALSE, m_ShadowMatrices);
-    glUniform1i(u.pointAtlas, 3);
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, m_PointAtlas);
     glActiveTexture(GL_TEXTURE0);
-    if (frame.pointShadow.light >= 0) glUniformMatrix4fv(u.pointMatrix, 6, GL_FALSE, m_PointMatrices);
-    const RenderSettings& rs = frame.settings;
-    glUniform4f(u.tone, rs.exposure, static_cast<float>(rs.toneMapping), rs.whitePoint, 1.0f / m_Brightness);
-    if (frame.directional >= 0) {
-        const FrameLight& d = frame.lights[frame.directional];
-        glUniform3f(u.dirLightDir, d.direction.x, d.direction.y, d.direction.z);
-        glUniform3f(u.dirLightColor, d.color.x, d.color.y, d.color.z);
-    } else {
-        glUniform3f(u.dirLightDir, 0, -1, 0);
-        glUniform3f(u.dirLightColor, 0, 0, 0);
-    }
-    glUniform4f(u.fog, static_cast<float>(frame.settings.fog), frame.settings.fogStart, frame.settings.fogEnd,
-                frame.settings.fogDensity);
-    glUniform3f(u.fogColor, frame.settings.fogColor.r, frame.settings.fogColor.g, frame.settings.fogColor.b);
 
     DrawMeshes(frame, pass, pass.opaque, false, calls);
     glDepthMask(GL_FALSE);
@@ -841,14 +798,14 @@ GlRenderer::PostUniforms GlRenderer::PostUniformsOf(const Program& p) {
             p.Uniform("u_Grain"), p.Uniform("u_Time"),  p.Uniform("u_AimBlur"), p.Uniform("u_Damage")};
 }
 
-const GlRenderer::PostUniforms& GlRenderer::UsePost(int effects) {
-    const int set = effects & (kPostSets - 1);
+const GlRenderer::PostUniforms& GlRenderer::UsePost(int effects, bool exact) {
+    const int set = (effects & (kPostSets / 2 - 1)) | (exact ? kPostSets / 2 : 0);
     if (!m_PostSet[set]) {
-        const std::string source =
-            "#define POST_EFFECTS " + std::to_string(set) + "\n" + GlShaders::kPostFragment;
+        const std::string source = "#define POST_EFFECTS " + std::to_string(set & (kPostSets / 2 - 1)) +
+                                   "\n" + (exact ? "#define POST_EXACT\n" : "") + GlShaders::kPostFragment;
         std::string error;
         Program p;
-        p.id = Link(GlShaders::kPostVertex, source.c_str(), m_Es, &error);
+        p.id = GlShaders::Link(GlShaders::kPostVertex, source.c_str(), m_Es, &error);
         if (p.id) {
             m_PostSet[set] = p.id;
             m_PostSetU[set] = PostUniformsOf(p);
@@ -872,7 +829,7 @@ void GlRenderer::DrawPost(int effects, const FrameData& frame) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    const PostUniforms& u = UsePost(effects);
+    const PostUniforms& u = UsePost(effects, m_SceneW == m_TargetW && m_SceneH == m_TargetH);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_SceneTex);
     glUniform1i(u.scene, 0);
@@ -896,8 +853,17 @@ int GlRenderer::DrawFrame(const FrameData& frame, int width, int height) {
         m_SettingsRevision = revision;
         m_Brightness = Brightness();
         m_Quality = std::clamp(Settings::GetInt("quality", static_cast<int>(RenderQuality::High)), 0, 2);
-        m_RenderScale = RenderScale();
+        m_PlayerScale = RenderScale();
+        // "dynamicResolution" 1: the scene's scale follows the frame time, aiming at 60 a second.
+        m_DynamicScale.Configure(Settings::GetInt("dynamicResolution", 0) != 0 ? 1000.0f / 60 : 0.0f,
+                                 m_PlayerScale);
     }
+    const auto now = std::chrono::steady_clock::now();
+    const double sinceLast = m_LastFrameStart.time_since_epoch().count() != 0
+                                 ? std::chrono::duration<double, std::milli>(now - m_LastFrameStart).count()
+                                 : 0.0;
+    m_LastFrameStart = now;
+    m_RenderScale = m_DynamicScale.Frame(sinceLast);
     DrawShadowMaps(frame);
     DrawPointShadow(frame);
     EnsureTarget(width, height);
@@ -953,6 +919,7 @@ void GlRenderer::AddStats(RenderStats& stats) const {
     // Frame colour and depth (24 bits taken as 4 bytes), scene colour (RGBA8), the shadow atlas.
     const long long pixels = static_cast<long long>(m_TargetW) * m_TargetH;
     const long long scene = static_cast<long long>(m_SceneW) * m_SceneH;
+    stats.renderScale = m_RenderScale;
     stats.targetBytes = pixels * 8 + scene * 4 + static_cast<long long>(m_ShadowAtlasW) * m_ShadowAtlasH * 4;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/DynamicResolution.h"
+#include "engine/render/GlLitPrograms.h"
 
 namespace eng {
 
@@ -52,6 +55,7 @@ private:
     void DrawPass(const FrameData& frame, const CameraPass& pass, int& calls);
     void DrawMeshes(const FrameData& frame, const CameraPass& pass, const std::vector<MeshDraw>& draws,
                     bool blended, int& calls);
+    void SetLights(const GlLitPrograms::Uniforms& u, const FrameData& frame, const MeshDraw& d);
     bool BindMesh(const Mesh& mesh);
     void DrawOverlay(const FrameData& frame, int width, int height, int& calls);
     void SetFog(const Program& p, const FrameData& frame);
@@ -65,13 +69,12 @@ private:
     void DrawDepthFor(const std::vector<MeshDraw>& draws, int light);
     void DrawDecals(const FrameData& frame, const CameraPass& pass, int& calls);
 
-    Program m_Lit, m_Depth, m_Dynamic, m_Lines, m_Overlay, m_Post;
-    struct LitUniforms {
-        int model, viewProj, normalMatrix, texture, color, emission, tilingOffset, smoothness, flags, ambient,
-            cameraPos, lightCount, lightPos, lightDir, lightColor, dirLightDir, dirLightColor, fog, fogColor,
-            skinned, bones, normalMap, alphaCutoff, tone, shadowAtlas, lightShadow, shadowMatrix, pointAtlas,
-            pointMatrix;
-    } m_LitU{};
+    Program m_Depth, m_Dynamic, m_Lines, m_Overlay, m_Post;
+    GlLitPrograms m_LitPrograms;
+    // Binds the lit program for `key`, giving it the pass's frame-wide uniforms if it lacks them.
+    const GlLitPrograms::Uniforms& UseLit(int key, const FrameData& frame, const CameraPass& pass);
+    unsigned m_PassCounter =
+        0;  // counts passes drawn, to know which programs hold the current one's uniforms
     struct DepthUniforms {
         int model, viewProj, skinned, bones;
     } m_DepthU{};
@@ -94,19 +97,23 @@ private:
     } m_PostU{};
     // One post program per set of effects (5 flag bits), built when the set is first drawn; 0 not yet
     // built, and the general program stands in when one fails.
-    static constexpr int kPostSets = 32;
+    // Twice over: drawn at the window's size, the scene's texels are read whole (exact).
+    static constexpr int kPostSets = 64;
     unsigned m_PostSet[kPostSets] = {};
     PostUniforms m_PostSetU[kPostSets] = {};
     bool m_Es = false;
     static PostUniforms PostUniformsOf(const Program& p);
-    const PostUniforms& UsePost(int effects);
+    const PostUniforms& UsePost(int effects, bool exact);
     unsigned m_FrameCounter = 0;
     unsigned m_SettingsRevision = 0;  // of the settings store when brightness and quality were read
     float m_Brightness = 1;
     int m_Quality = 2;
     int m_TargetW = 0, m_TargetH = 0;
     int m_SceneW = 0, m_SceneH = 0;  // the scene's colour target: the frame's size times the render scale
-    float m_RenderScale = 1;
+    float m_RenderScale = 1;         // what the scene is drawn at now: the player's, or the dynamic one
+    float m_PlayerScale = 1;
+    DynamicResolution m_DynamicScale;
+    std::chrono::steady_clock::time_point m_LastFrameStart{};
     unsigned m_Context = 0;
     std::vector<float> m_Scratch;
     std::vector<float> m_BoneRows;

@@ -1,5 +1,7 @@
 #include "engine/render/GlShaders.h"
 
+#include <epoxy/gl.h>
+
 #include "engine/render/Skinning.h"
 
 namespace eng::GlShaders {
@@ -14,17 +16,66 @@ std::string Source(const char* body, bool es) {
     return s;
 }
 
+static unsigned Compile(GLenum type, const std::string& src, std::string* error) {
+    const GLuint s = glCreateShader(type);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error)
+            *error = std::string(type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned Link(const char* vs, const char* fs, bool es, std::string* error) {
+    const unsigned v = Compile(GL_VERTEX_SHADER, GlShaders::Source(vs, es), error);
+    if (!v) return 0;
+    const unsigned f = Compile(GL_FRAGMENT_SHADER, GlShaders::Source(fs, es), error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        if (error) *error = std::string("link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
 // Fog shared by the lit and the unlit passes: x mode (0 off, 1 linear, 2 exp, 3 exp2), y start,
 // z end, w density.
-#define GLOAM_FOG                                                                                    \
-    "uniform vec4 u_Fog;\n"                                                                          \
-    "uniform vec3 u_FogColor;\n"                                                                     \
-    "float FogFactor(float d) {\n"                                                                   \
-    "    if (u_Fog.x < 0.5) return 1.0;\n"                                                           \
-    "    if (u_Fog.x < 1.5) return clamp((u_Fog.z - d) / max(u_Fog.z - u_Fog.y, 1e-4), 0.0, 1.0);\n" \
-    "    if (u_Fog.x < 2.5) return clamp(exp(-u_Fog.w * d), 0.0, 1.0);\n"                            \
-    "    float e = u_Fog.w * d;\n"                                                                   \
-    "    return clamp(exp(-e * e), 0.0, 1.0);\n"                                                     \
+#define GLOAM_FOG                                                                                     \
+    "uniform vec4 u_Fog;\n"                                                                           \
+    "uniform vec3 u_FogColor;\n"                                                                      \
+    "#ifdef LIT_FOG\n"                                                                                \
+    "#define FOG_MODE float(LIT_FOG)\n"                                                               \
+    "#else\n"                                                                                         \
+    "#define FOG_MODE u_Fog.x\n"                                                                      \
+    "#endif\n"                                                                                        \
+    "float FogFactor(float d) {\n"                                                                    \
+    "    if (FOG_MODE < 0.5) return 1.0;\n"                                                           \
+    "    if (FOG_MODE < 1.5) return clamp((u_Fog.z - d) / max(u_Fog.z - u_Fog.y, 1e-4), 0.0, 1.0);\n" \
+    "    if (FOG_MODE < 2.5) return clamp(exp(-u_Fog.w * d), 0.0, 1.0);\n"                            \
+    "    float e = u_Fog.w * d;\n"                                                                    \
+    "    return clamp(exp(-e * e), 0.0, 1.0);\n"                                                      \
     "}\n"
 
 // Linear light to the screen: exposure, a tone curve, the player's brightness (a display gamma),
@@ -32,6 +83,11 @@ std::string Source(const char* body, bool es) {
 // z white point, w 1 / brightness.
 #define GLOAM_TONE                                                                              \
     "uniform vec4 u_Tone;\n"                                                                    \
+    "#ifdef LIT_TONE\n"                                                                         \
+    "#define TONE_CURVE float(LIT_TONE)\n"                                                      \
+    "#else\n"                                                                                   \
+    "#define TONE_CURVE u_Tone.y\n"                                                             \
+    "#endif\n"                                                                                  \
     "vec3 SrgbToLinear(vec3 c) {\n"                                                             \
     "    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));\n"       \
     "}\n"                                                                                       \
@@ -41,9 +97,9 @@ std::string Source(const char* body, bool es) {
     "}\n"                                                                                       \
     "vec3 ToneMap(vec3 c) {\n"                                                                  \
     "    c *= u_Tone.x;\n"                                                                      \
-    "    if (u_Tone.y > 1.5) {\n"                                                               \
+    "    if (TONE_CURVE > 1.5) {\n"                                                             \
     "        c = clamp(c * (2.51 * c + 0.03) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"    \
-    "    } else if (u_Tone.y > 0.5) {\n"                                                        \
+    "    } else if (TONE_CURVE > 0.5) {\n"                                                      \
     "        float l = dot(c, vec3(0.2126, 0.7152, 0.0722));\n"                                 \
     "        float m = l * (1.0 + l / (u_Tone.z * u_Tone.z)) / (1.0 + l);\n"                    \
     "        c = c * (m / max(l, 1e-5));\n"                                                     \
@@ -104,24 +160,37 @@ uniform vec4 u_Color;     // linear
 uniform vec3 u_Emission;  // linear
 uniform vec4 u_TilingOffset;
 uniform float u_Smoothness;
-uniform int u_Flags;  // 1 world mapping, 2 unlit, 4 normal map
+uniform int u_Flags;  // 1 world mapping, 2 unlit, 4 normal map, 8 alpha test
+// A program built for one set of material features names it, so that the others compile away (a
+// software rasteriser runs both sides of a branch, and a discard anywhere costs the early depth test);
+// the general program reads them from u_Flags.
+#ifdef LIT_FEATURES
+#define FEATURES LIT_FEATURES
+#else
+#define FEATURES u_Flags
+#endif
 uniform vec3 u_Ambient;
 uniform vec3 u_CameraPos;
-uniform int u_LightCount;
-uniform vec4 u_LightPos[8];    // position, cos of the inner cone
-uniform vec4 u_LightDir[8];    // direction, cos of the outer cone (below -1: a point light)
-uniform vec4 u_LightColor[8];  // linear colour times intensity, range
-// Shadow map slot (below 0: none), normal offset per metre from the light, atlas texel size (x, y).
+// The draw's lights in three runs: [0, x) spot lights with a shadow map, [x, y) the shadowed point
+// light, [y, z) lights without a shadow.
+uniform ivec3 u_LightRuns;
+// The cone's edge is smoothstep(cos outer, cos inner, cos) with its divide taken out: w of the
+// position is 1 / (cos inner - cos outer), w of the direction -cos outer times that (a point light:
+// 1 and 3, never cut). The range comes as 1 / range squared.
+uniform vec4 u_LightPos[8];
+uniform vec4 u_LightDir[8];
+uniform vec4 u_LightColor[8];  // linear colour times intensity
+// Shadow map slot, normal offset per metre from the light, atlas texel size (x, y).
 uniform vec4 u_LightShadow[8];
 uniform mat4 u_ShadowMatrix[4];  // world to atlas coordinates and depth
-// The point light's six sides (+x -x +y -y +z -z), three by two in their own map (slot 4).
+// The point light's six sides (+x -x +y -y +z -z), three by two in their own map.
 uniform highp sampler2DShadow u_PointAtlas;
 uniform mat4 u_PointMatrix[6];
 uniform vec3 u_DirLightDir;
 uniform vec3 u_DirLightColor;
 
 vec4 Albedo(vec3 n) {
-    if ((u_Flags & 1) != 0) {
+    if ((FEATURES & 1) != 0) {
         // World-space mapping on the plane the surface faces most: one sample, fine for a building
         // made of boxes and planes.
         vec3 a = abs(n);
@@ -131,24 +200,29 @@ vec4 Albedo(vec3 n) {
     return texture(u_Texture, v_Uv * u_TilingOffset.xy + u_TilingOffset.zw);
 }
 
-// Falls smoothly to exactly zero at the range.
-float Attenuation(float d, float range) {
-    float r = d / range;
-    float window = clamp(1.0 - r * r, 0.0, 1.0);
-    return window * window / (1.0 + 4.0 * r * r);
+
+// Four taps of the hardware's 2x2 comparison half a texel off the point: a tent over 3x3 texels,
+// a soft edge about one and a half texels wide, for less than half the lookups of nine taps.
+float Pcf(highp sampler2DShadow map, vec3 c, vec2 texel) {
+    vec2 h = texel * 0.5;
+    return 0.25 * (texture(map, vec3(c.xy - h, c.z)) + texture(map, vec3(c.x + h.x, c.y - h.y, c.z)) +
+                   texture(map, vec3(c.x - h.x, c.y + h.y, c.z)) + texture(map, vec3(c.xy + h, c.z)));
 }
 
-// 3x3 taps of the hardware's 2x2 comparison: a soft edge about two texels wide.
+// The highlight's power curve x^n without pow (two transcendentals a light on a software
+// rasteriser): (1 - n (1 - x) / 16)^16, four squarings, close to x^n where a highlight shows.
+float Highlight(float x, float n) {
+    float t = max(1.0 - n * (1.0 - x) * 0.0625, 0.0);
+    t *= t;
+    t *= t;
+    t *= t;
+    return t * t;
+}
+
 float Shadow(int slot, vec3 n, float dist, vec4 info) {
     vec3 p = v_World + n * (info.y * dist);
     vec4 s = u_ShadowMatrix[slot] * vec4(p, 1.0);
-    if (s.w <= 0.0) return 1.0;
-    vec3 c = s.xyz / s.w;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(u_ShadowAtlas, vec3(c.xy + vec2(float(x), float(y)) * info.zw, c.z));
-    return sum / 9.0;
+    return s.w > 0.0 ? Pcf(u_ShadowAtlas, s.xyz / s.w, info.zw) : 1.0;
 }
 
 // The side facing the receiver, then the same filter as a spot light's map.
@@ -158,13 +232,29 @@ float PointShadow(vec3 lightPos, vec3 n, float dist, vec4 info) {
     vec3 a = abs(d);
     int side = a.x >= a.y && a.x >= a.z ? (d.x > 0.0 ? 0 : 1) : (a.y >= a.z ? (d.y > 0.0 ? 2 : 3) : (d.z > 0.0 ? 4 : 5));
     vec4 s = u_PointMatrix[side] * vec4(p, 1.0);
-    if (s.w <= 0.0) return 1.0;
-    vec3 c = s.xyz / s.w;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(u_PointAtlas, vec3(c.xy + vec2(float(x), float(y)) * info.zw, c.z));
-    return sum / 9.0;
+    return s.w > 0.0 ? Pcf(u_PointAtlas, s.xyz / s.w, info.zw) : 1.0;
+}
+
+// One light's share: falling smoothly to exactly zero at the range, and across the spot's edge.
+// Kind 0 unshadowed, 1 spot map, 2 point map (a constant at each call, so each
+// run of lights carries only its own lookups). No early outs: on a software rasteriser a branch
+// only adds its mask.
+void AddLight(int i, int kind, vec3 n, vec3 geometric, vec3 v, float shininess, inout vec3 diffuse,
+              inout vec3 spec) {
+    vec3 d = u_LightPos[i].xyz - v_World;
+    float len2 = dot(d, d);
+    float inv = inversesqrt(max(len2, 1e-8));
+    vec3 l = d * inv;
+    float r2 = len2 * u_LightColor[i].w;
+    float window = clamp(1.0 - r2, 0.0, 1.0);
+    float cone = clamp(dot(-l, u_LightDir[i].xyz) * u_LightPos[i].w + u_LightDir[i].w, 0.0, 1.0);
+    float a = window * window / (1.0 + 4.0 * r2) * (cone * cone * (3.0 - 2.0 * cone));
+    if (kind == 1) a *= Shadow(int(u_LightShadow[i].x), geometric, len2 * inv, u_LightShadow[i]);
+    if (kind == 2) a *= PointShadow(u_LightPos[i].xyz, geometric, len2 * inv, u_LightShadow[i]);
+    float ndl = dot(n, l);
+    vec3 c = u_LightColor[i].rgb * a;
+    diffuse += c * max(ndl, 0.0);
+    spec += c * (ndl > 0.0 ? Highlight(max(dot(n, normalize(l + v)), 0.0), shininess) : 0.0);
 }
 
 void main() {
@@ -173,9 +263,9 @@ void main() {
     vec4 base = Albedo(n);
     base.rgb = SrgbToLinear(base.rgb);
     base *= u_Color;
-    if (base.a < u_AlphaCutoff) discard;
+    if ((FEATURES & 8) != 0 && base.a < u_AlphaCutoff) discard;
     vec3 geometric = n;
-    if ((u_Flags & 4) != 0) {
+    if ((FEATURES & 4) != 0) {
         vec3 t = v_Tangent.xyz - n * dot(n, v_Tangent.xyz);
         if (dot(t, t) > 1e-8) {
             t = normalize(t);
@@ -188,7 +278,7 @@ void main() {
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
     vec3 shown;
-    if ((u_Flags & 2) != 0) {
+    if ((FEATURES & 2) != 0) {
         shown = LinearToSrgb(base.rgb + u_Emission);
     } else {
         float shininess = mix(4.0, 128.0, u_Smoothness);
@@ -199,30 +289,11 @@ void main() {
             vec3 l = -u_DirLightDir;
             float ndl = max(dot(n, l), 0.0);
             diffuse += u_DirLightColor * ndl;
-            if (ndl > 0.0) spec += u_DirLightColor * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+            spec += u_DirLightColor * (ndl > 0.0 ? Highlight(max(dot(n, normalize(l + v)), 0.0), shininess) : 0.0);
         }
-        for (int i = 0; i < 8; ++i) {
-            if (i >= u_LightCount) break;
-            vec3 d = u_LightPos[i].xyz - v_World;
-            float len = length(d);
-            vec3 l = d / max(len, 1e-4);
-            float a = Attenuation(len, u_LightColor[i].w);
-            if (u_LightDir[i].w >= -1.0) {
-                float c = dot(-l, u_LightDir[i].xyz);
-                a *= smoothstep(u_LightDir[i].w, u_LightPos[i].w, c);
-            }
-            if (a <= 0.0) continue;
-            float ndl = max(dot(n, l), 0.0);
-            if (ndl <= 0.0) continue;
-            int slot = int(u_LightShadow[i].x);
-            if (slot >= 4)
-                a *= PointShadow(u_LightPos[i].xyz, geometric, len, u_LightShadow[i]);
-            else if (slot >= 0)
-                a *= Shadow(slot, geometric, len, u_LightShadow[i]);
-            vec3 c = u_LightColor[i].rgb * a;
-            diffuse += c * ndl;
-            spec += c * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
-        }
+        for (int i = 0; i < u_LightRuns.x; ++i) AddLight(i, 1, n, geometric, v, shininess, diffuse, spec);
+        for (int i = u_LightRuns.x; i < u_LightRuns.y; ++i) AddLight(i, 2, n, geometric, v, shininess, diffuse, spec);
+        for (int i = u_LightRuns.y; i < u_LightRuns.z; ++i) AddLight(i, 0, n, geometric, v, shininess, diffuse, spec);
         // Emission is a colour picked for the screen: added after the tone curve, white stays white.
         shown = LinearToSrgb(ToneMap(base.rgb * diffuse + spec * specStrength) + u_Emission);
     }
@@ -342,13 +413,23 @@ uniform vec4 u_Damage;    // tint colour, strength
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
+// The scene's texel `o` texels from this pixel's. Drawn at the window's size (POST_EXACT), a texel
+// sits on each pixel and is read whole: one fetch where a filtered read takes four to blend.
+#ifdef POST_EXACT
+vec3 Near(vec2 uv, ivec2 o) {
+    return texelFetch(u_Scene, clamp(ivec2(gl_FragCoord.xy) + o, ivec2(0), textureSize(u_Scene, 0) - 1), 0).rgb;
+}
+#else
+vec3 Near(vec2 uv, ivec2 o) { return texture(u_Scene, uv + vec2(o) * u_Texel).rgb; }
+#endif
+
 // Blends across an edge along its direction, found from the four diagonal neighbours.
 vec3 SmoothEdges(vec2 uv) {
-    vec3 m = texture(u_Scene, uv).rgb;
-    float nw = Luma(texture(u_Scene, uv + vec2(-1.0, -1.0) * u_Texel).rgb);
-    float ne = Luma(texture(u_Scene, uv + vec2(1.0, -1.0) * u_Texel).rgb);
-    float sw = Luma(texture(u_Scene, uv + vec2(-1.0, 1.0) * u_Texel).rgb);
-    float se = Luma(texture(u_Scene, uv + vec2(1.0, 1.0) * u_Texel).rgb);
+    vec3 m = Near(uv, ivec2(0));
+    float nw = Luma(Near(uv, ivec2(-1, -1)));
+    float ne = Luma(Near(uv, ivec2(1, -1)));
+    float sw = Luma(Near(uv, ivec2(-1, 1)));
+    float se = Luma(Near(uv, ivec2(1, 1)));
     float lm = Luma(m);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
@@ -385,7 +466,7 @@ vec3 AimBlur(vec2 uv, vec3 c) {
 }
 
 void main() {
-    vec3 c = (EFFECTS & 1) != 0 ? SmoothEdges(v_Uv) : texture(u_Scene, v_Uv).rgb;
+    vec3 c = (EFFECTS & 1) != 0 ? SmoothEdges(v_Uv) : Near(v_Uv, ivec2(0));
     if ((EFFECTS & 8) != 0) c = AimBlur(v_Uv, c);
     if ((EFFECTS & 16) != 0) {
         // Blood red creeping in from the edges, a little over the whole view.

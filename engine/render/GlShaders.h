@@ -6,6 +6,8 @@ namespace eng::GlShaders {
 // Shader bodies shared by desktop GL 3.3 core and GLSL ES 3.00: only the first line differs, so
 // they use nothing outside the common subset (explicit precision, `in`/`out`, texture()).
 std::string Source(const char* body, bool es);
+// Compiles and links a program (0 with the GL's words in `error` on failure); needs a current context.
+unsigned Link(const char* vertex, const char* fragment, bool es, std::string* error);
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;

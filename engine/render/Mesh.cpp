@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -154,6 +155,15 @@ std::vector<std::uint32_t> Mesh::Triangles() const {
     std::vector<std::uint32_t> all;
     for (auto& s : subMeshes) all.insert(all.end(), s.begin(), s.end());
     return all;
+}
+
+std::uint32_t Mesh::SubMeshStart(int index) const {
+    if (m_StartsVersion != m_Version || m_Starts.size() != subMeshes.size() + 1) {
+        m_Starts.assign(1, 0);
+        for (auto& s : subMeshes) m_Starts.push_back(m_Starts.back() + static_cast<std::uint32_t>(s.size()));
+        m_StartsVersion = m_Version;
+    }
+    return m_Starts[static_cast<size_t>(std::clamp(index, 0, SubMeshCount()))];
 }
 
 int Mesh::TriangleCount() const {

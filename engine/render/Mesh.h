@@ -36,6 +36,9 @@ public:
     // Every sub-mesh's triangles, in sub-mesh order (what a mesh collider's triangle index counts).
     std::vector<std::uint32_t> Triangles() const;
     int TriangleCount() const;
+    // Where sub-mesh `index` begins in Triangles(), in indices (the count of all for index ==
+    // SubMeshCount()); kept until the next MarkChanged, so draws do not add it up every frame.
+    std::uint32_t SubMeshStart(int index) const;
 
     const Bounds& GetBounds() const { return m_Bounds; }
     void RecalculateBounds();
@@ -67,6 +70,8 @@ public:
 private:
     Bounds m_Bounds;
     unsigned m_Version = 1;
+    mutable std::vector<std::uint32_t> m_Starts;  // SubMeshStart's answers for m_StartsVersion
+    mutable unsigned m_StartsVersion = 0;
     mutable GpuSlot m_Gpu;
     std::string m_AssetPath, m_Primitive;
     Vector3 m_PrimitiveSize{0};

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
@@ -27,6 +29,22 @@ bool MeshRenderer::WorldSphere(Vector3& center, float& radius) const {
     const Vector3 s = glm::abs(t.LossyScale());
     radius = glm::length(b.extents) * std::max(s.x, std::max(s.y, s.z));
     return true;
+}
+
+void MeshRenderer::DrawSphere(const Matrix4& model, Vector3& center, float& radius) const {
+    const Mesh* mesh = sharedMesh.get();
+    if (!mesh || mesh != m_SphereMesh || mesh->Version() != m_SphereMeshVersion || model != m_SphereModel) {
+        m_SphereMesh = mesh;
+        m_SphereMeshVersion = mesh ? mesh->Version() : 0;
+        m_SphereModel = model;
+        const Bounds b = mesh ? mesh->GetBounds() : Bounds{};
+        m_SphereCenter = Vector3(model * Vector4(b.center, 1));
+        const float scale = std::max(
+            {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+        m_SphereRadius = glm::length(b.extents) * scale;
+    }
+    center = m_SphereCenter;
+    radius = m_SphereRadius;
 }
 
 Bounds MeshRenderer::WorldBounds() const {

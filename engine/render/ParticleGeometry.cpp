@@ -1,6 +1,9 @@
 #include "engine/render/ParticleGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -83,7 +86,25 @@ void ParticleGeometry::Append(const ParticleSystem& ps, const View& view, const 
     // Room for the whole pool at once: a system filling up never grows the list in a later frame.
     out.reserve(out.size() + ps.PoolCapacity() * 6);
 
-    for (const auto& p : particles) {
+    // Blended particles are drawn far to near, so that nearer ones cover farther ones; additive ones
+    // add up in any order. The order table keeps its room between frames (no allocation per frame).
+    static std::vector<std::pair<float, std::uint32_t>> order;
+    const bool sorted = !ps.additive && particles.size() > 1;
+    if (sorted) {
+        order.clear();
+        order.reserve(ps.PoolCapacity());
+        for (size_t i = 0; i < particles.size(); ++i) {
+            const Vector3 at =
+                local ? Vector3(model * Vector4(particles[i].position, 1)) : particles[i].position;
+            const Vector3 d = at - view.position;
+            order.emplace_back(glm::dot(d, d), static_cast<std::uint32_t>(i));
+        }
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+    }
+    for (size_t k = 0; k < particles.size(); ++k) {
+        const auto& p = particles[sorted ? order[k].second : k];
         const float t = Mathf::Clamp01(p.age / p.lifetime);
         const float half = p.size * ps.SizeAt(t) * 0.5f;
         Color c = ps.ColorAt(p, t);

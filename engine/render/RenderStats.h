@@ -26,6 +26,9 @@ struct RenderStats {
     long long textureBytes = -1;
     long long meshBytes = -1;
     long long targetBytes = -1;
+    // The share of the window's width and height the scene was drawn at (-1 headless): the player's
+    // render scale, or less while the dynamic resolution holds the frame time.
+    float renderScale = -1;
 };
 
 }  // namespace eng

@@ -268,11 +268,7 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
             skinned->SkinnedSphere(*skin, center, radius);
         } else {
             model = r->transform().LocalToWorld();
-            const Bounds& b = mesh.GetBounds();
-            center = Vector3(model * Vector4(b.center, 1));
-            const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                                          glm::length(Vector3(model[2]))});
-            radius = glm::length(b.extents) * scale;
+            r->DrawSphere(model, center, radius);
         }
         if (!frustum.Sphere(center, radius)) {
             ++m_Stats.culled;

@@ -2,6 +2,7 @@
 // What the window tests share: keeping the GL driver loaded and taking the window's picture.
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +31,9 @@ inline void PinGlDriver() {
 // that GLOAMWICK_RENDER_SHOTS names, for a look.
 inline bool TakeWindowShot(eng::DesktopBackend& backend, const std::string& name, int& w, int& h,
                            std::vector<std::uint8_t>& px) {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    // Per process: the GL and GLES runs of one test may take the same shot at the same time.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)).string();
     const bool ok = backend.Screenshot(path) && eng::PngFile::Read(path, w, h, px);
     if (const char* keep = std::getenv("GLOAMWICK_RENDER_SHOTS"); ok && keep)
         std::filesystem::copy_file(path, std::filesystem::path(keep) / name,

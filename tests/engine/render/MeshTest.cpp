@@ -130,3 +130,29 @@ TEST(MeshTest, SceneFormsOfAMesh) {
 }
 
 }  // namespace
+
+// Draws find a sub-mesh's first index from a cached table: it must follow edits made known by
+// MarkChanged, sub-meshes added and removed included, and never read past its end.
+TEST(MeshTest, SubMeshStartsFollowEdits) {
+    eng::Mesh mesh;
+    mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.subMeshes = {{0, 1, 2}, {0, 2, 1, 0, 1, 2}, {}};
+    mesh.MarkChanged();
+    struct Case {
+        int index;
+        std::uint32_t start;
+    };
+    for (const Case& c : std::initializer_list<Case>{{0, 0}, {1, 3}, {2, 9}, {3, 9}, {-1, 0}, {7, 9}})
+        EXPECT_EQ(mesh.SubMeshStart(c.index), c.start) << c.index;
+
+    mesh.subMeshes[0] = {0, 1, 2, 2, 1, 0};
+    mesh.subMeshes.push_back({0, 1, 2});
+    mesh.MarkChanged();
+    for (const Case& c : std::initializer_list<Case>{{0, 0}, {1, 6}, {2, 12}, {3, 12}, {4, 15}})
+        EXPECT_EQ(mesh.SubMeshStart(c.index), c.start) << c.index;
+
+    mesh.subMeshes.resize(1);
+    mesh.MarkChanged();
+    EXPECT_EQ(mesh.SubMeshStart(1), 6u);
+    EXPECT_EQ(mesh.SubMeshStart(2), 6u);  // past the end: the end
+}

@@ -202,6 +202,32 @@ TEST(ParticleFeaturesTest, StretchedSparksLieAlongTheirVelocity) {
     }
 }
 
+// Blended particles must cover what lies behind them: their quads come far to near whatever order
+// they were born in; additive ones add up in any order and keep theirs.
+TEST(ParticleFeaturesTest, BlendedParticlesAreDrawnFarToNear) {
+    struct Case {
+        bool additive;
+        std::vector<float> expected;  // the quads' distances along the view, in drawing order
+    };
+    for (const Case& c : {Case{false, {9, 7, 5, 3}}, Case{true, {5, 9, 3, 7}}}) {
+        RenderFixture f;
+        auto& p = Emitter("Smoke", {0, 0, 5});
+        p.additive = c.additive;
+        p.startSpeed = 0;
+        p.gameObject().SetActive(true);
+        for (float z : {5.0f, 9.0f, 3.0f, 7.0f}) {
+            p.gameObject().transform().SetPosition({0, 0, z});
+            p.Emit(1);
+        }
+        f.Frame();
+        const auto v = ParticleQuad(f);
+        ASSERT_EQ(v.size(), 6 * c.expected.size()) << c.additive;
+        for (size_t q = 0; q < c.expected.size(); ++q)
+            EXPECT_NEAR((v[q * 6].position.z + v[q * 6 + 2].position.z) / 2, c.expected[q], 1e-3f)
+                << (c.additive ? "additive" : "blended") << ", quad " << q;
+    }
+}
+
 TEST(ParticleFeaturesTest, LitParticlesShowOnlyWhereLightFalls) {
     RenderFixture f;
     f.Render().Settings().ambientColor = {0, 0, 0, 1};

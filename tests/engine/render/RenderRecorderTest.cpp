@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -83,6 +85,61 @@ TEST(RenderRecorderTest, WhatTheCameraDrawsAndLeavesOut) {
         const auto& s = f.Frame();
         EXPECT_EQ(s.renderers, c.drawn ? 1 : 0) << c.what;
         EXPECT_EQ(r.IsVisible(), c.drawn) << c.what;
+    }
+}
+
+// One renderer over many frames: its bounds are kept between frames, so each change (a move, a
+// parent's move, a scale, an edited mesh, another mesh) must still show in the next frame's culling.
+TEST(RenderRecorderTest, CullingFollowsEveryChangeFromFrameToFrame) {
+    RenderFixture f;
+    eng::MeshRenderer& r = f.Box("Box", {0, 0, 5});
+    eng::GameObject& parent = eng::CreateObject("Parent");
+    r.transform().SetParent(&parent.transform());
+    auto edited = std::make_shared<eng::Mesh>(*eng::Mesh::Primitive("box"));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}, true},
+        {"still", [] {}, true},
+        {"moved behind",
+         [&] {
+             r.transform().SetPosition({0, 0, -5});
+         },
+         false},
+        {"moved back",
+         [&] {
+             r.transform().SetPosition({0, 0, 5});
+         },
+         true},
+        {"parent moved aside",
+         [&] {
+             parent.transform().SetPosition({30, 0, 0});
+         },
+         false},
+        {"grown to reach the view",
+         [&] {
+             r.transform().SetLocalScale({50, 1, 1});
+         },
+         true},
+        {"shrunk again",
+         [&] {
+             r.transform().SetLocalScale({1, 1, 1});
+         },
+         false},
+        {"another mesh", [&] { r.sharedMesh = edited; }, false},
+        {"that mesh stretched to reach the view",
+         [&] {
+             for (auto& v : edited->vertices) v.x *= 50;
+             edited->MarkChanged();
+         },
+         true},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(f.Frame().renderers, s.drawn ? 1 : 0) << s.what;
     }
 }
 
