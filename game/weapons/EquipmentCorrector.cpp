@@ -17,14 +17,6 @@
 namespace Tavrin {
 
 namespace {
-eng::GameObject* FindDescendant(eng::GameObject& root, std::string_view name) {
-    for (const auto& child : root.Children()) {
-        if (child->Name() == name) return child.get();
-        if (eng::GameObject* found = FindDescendant(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 void SetLayerRecursively(eng::GameObject& o, int layer) {
     o.SetLayer(layer);
     for (const auto& child : o.Children()) SetLayerRecursively(*child, layer);
@@ -101,7 +93,7 @@ void EquipmentCorrector::OnStart() {
     const EquipmentSettings rig = handler ? handler->EquipSettings() : EquipmentSettings{};
     eng::GameObject* armature = rig.Armature ? rig.Armature.get() : &gameObject();
     for (MovingPart& part : m_MovingPartsCorrector.MovingParts) {
-        part.MovingPartBone = part.BoneName.empty() ? nullptr : FindDescendant(*armature, part.BoneName);
+        part.MovingPartBone = part.BoneName.empty() ? nullptr : armature->FindDeepChild(part.BoneName);
         if (!part.MovingPartBone) {
             if (!part.BoneName.empty())
                 eng::Log::Warning("{}: no moving part \"{}\" under {}", gameObject().Path(), part.BoneName,
@@ -134,7 +126,7 @@ void EquipmentCorrector::MakeCartridges() {
     if (handler) bones = handler->m_EquipmentSettings.BulletBones;
     if (bones.empty())
         for (int i = 0;; ++i) {
-            eng::GameObject* bone = FindDescendant(gameObject(), "Bullet" + std::to_string(i));
+            eng::GameObject* bone = gameObject().FindDeepChild("Bullet" + std::to_string(i));
             if (!bone) break;
             bones.emplace_back(bone);
         }

@@ -28,14 +28,6 @@ enum PointIndex { kMuzzle = 0, kCasingEjection = 1, kMagazineEjection = 2 };
 constexpr const char* kPointNames[3] = {"Muzzle", "CasingEjection", "Magazine"};
 constexpr float kVfxSpacing = 0.05f;
 
-eng::GameObject* FindDescendant(eng::GameObject& root, std::string_view name) {
-    for (const auto& child : root.Children()) {
-        if (child->Name() == name) return child.get();
-        if (eng::GameObject* found = FindDescendant(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 // A pool per template, created once; the template's own timed return keeps the manager's queue out.
 std::string MakePool(const ObjectTemplate& t, int minSize, int maxSize, float releaseDelay) {
     eng::GameObject* object = t.Get();
@@ -144,7 +136,7 @@ eng::GameObject* GunVisualEffects::Point(int which) {
     const size_t i = static_cast<size_t>(which);
     if (!m_PointSearched[i]) {
         m_PointSearched[i] = true;
-        m_Points[i] = FindDescendant(gameObject(), kPointNames[i]);
+        m_Points[i] = gameObject().FindDeepChild(kPointNames[i]);
     }
     return m_Points[i].get();
 }

@@ -14,16 +14,6 @@
 
 namespace Tavrin {
 
-namespace {
-eng::GameObject* FindDescendant(eng::GameObject& root, std::string_view name) {
-    for (const auto& child : root.Children()) {
-        if (child->Name() == name) return child.get();
-        if (eng::GameObject* found = FindDescendant(*child, name)) return found;
-    }
-    return nullptr;
-}
-}  // namespace
-
 void CyllinderCorrector::Describe(eng::TypeBuilder<CyllinderCorrector>& d) {
     d.Field("CyllinderBoneName", &CyllinderCorrector::CyllinderBoneName);
     d.Field("RotationPerShot", &CyllinderCorrector::RotationPerShot);
@@ -51,7 +41,7 @@ void RevolverCyllinderCorrector::OnStart() {
     const EquipmentSettings rig = handler ? handler->EquipSettings() : EquipmentSettings{};
     eng::GameObject* armature = rig.Armature ? rig.Armature.get() : &gameObject();
     const std::string& name = m_CyllinderCorrector.CyllinderBoneName;
-    m_CyllinderCorrector.Cyllinder = name.empty() ? nullptr : FindDescendant(*armature, name);
+    m_CyllinderCorrector.Cyllinder = name.empty() ? nullptr : armature->FindDeepChild(name);
     if (!m_CyllinderCorrector.Cyllinder)
         eng::Log::Warning("{}: no cylinder \"{}\" under {}; it does not turn", gameObject().Path(), name,
                           armature->Path());
