@@ -233,13 +233,14 @@ void GlRenderer::EnsureTarget(int width, int height) {
     m_SceneH = sceneH;
 }
 
-void GlRenderer::EnsureShadowAtlas(int width, int height) {
-    if (m_ShadowAtlas && width == m_ShadowAtlasW && height == m_ShadowAtlasH) return;
-    if (!m_ShadowAtlas) {
-        glGenTextures(1, &m_ShadowAtlas);
-        glGenFramebuffers(1, &m_ShadowFbo);
+namespace {
+// A depth texture that shadow lookups compare against, with its framebuffer (made on first use).
+void MakeDepthMap(unsigned& texture, unsigned& fbo, int width, int height, const char* what) {
+    if (!texture) {
+        glGenTextures(1, &texture);
+        glGenFramebuffers(1, &fbo);
     }
-    glBindTexture(GL_TEXTURE_2D, m_ShadowAtlas);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -248,14 +249,20 @@ void GlRenderer::EnsureShadowAtlas(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_ShadowAtlas, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("GL: the shadow atlas {}x{} is incomplete", width, height);
+        Log::Error("GL: the {} {}x{} is incomplete", what, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+}  // namespace
+
+void GlRenderer::EnsureShadowAtlas(int width, int height) {
+    if (m_ShadowAtlas && width == m_ShadowAtlasW && height == m_ShadowAtlasH) return;
+    MakeDepthMap(m_ShadowAtlas, m_ShadowFbo, width, height, "shadow atlas");
     m_ShadowAtlasW = width;
     m_ShadowAtlasH = height;
 }
@@ -343,27 +350,7 @@ void GlRenderer::DrawDepthFor(const std::vector<MeshDraw>& draws, int light) {
 
 void GlRenderer::EnsurePointAtlas(int side) {
     if (m_PointAtlas && side == m_PointSide) return;
-    if (!m_PointAtlas) {
-        glGenTextures(1, &m_PointAtlas);
-        glGenFramebuffers(1, &m_PointFbo);
-    }
-    glBindTexture(GL_TEXTURE_2D, m_PointAtlas);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side * 3, side * 2, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_PointFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_PointAtlas, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("GL: the point shadow map {}x{} is incomplete", side * 3, side * 2);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    MakeDepthMap(m_PointAtlas, m_PointFbo, side * 3, side * 2, "point shadow map");
     m_PointSide = side;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A window under a private Xvfb with a small scene built in code, for the effect tests that check
-// pixels: particles, decals and the post chain.
+// A window under a private Xvfb with a small scene built in code, for the tests that check pixels:
+// light, shadows, particles, decals and the post chain.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -46,13 +46,29 @@ struct EffectShot {
             for (int x = std::max(0, cx - r); x <= std::min(w - 1, cx + r); ++x) m = std::max(m, Luma(x, y));
         return m;
     }
-    // Mean brightness step between horizontal neighbours: sharp detail shows here.
+    int MaxChannel(int cx, int cy, int r) const {
+        int m = 0;
+        for (int y = std::max(0, cy - r); y <= std::min(h - 1, cy + r); ++y)
+            for (int x = std::max(0, cx - r); x <= std::min(w - 1, cx + r); ++x)
+                for (int c = 0; c < 3; ++c) m = std::max<int>(m, At(x, y)[c]);
+        return m;
+    }
+    float MeanAll() const { return Mean(w / 2, h / 2, std::max(w, h)); }
+    // Mean brightness step between horizontal neighbours: sharp detail and noise show here.
     float Roughness(int cx, int cy, int r) const {
         double sum = 0;
         int n = 0;
         for (int y = cy - r; y <= cy + r; ++y)
             for (int x = cx - r; x < cx + r; ++x, ++n) sum += std::abs(Luma(x + 1, y) - Luma(x, y));
         return static_cast<float>(sum / n);
+    }
+    // Pixels along a band that are neither near black nor near the lit side: a smoothed edge has them.
+    int Between(int x0, int y0, int x1, int y1, float lo, float hi) const {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (Luma(x, y) > lo && Luma(x, y) < hi) ++n;
+        return n;
     }
 };
 
