@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BenchReport.h"
+#include "BumpySheet.h"
 #include "PlainBulletWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -39,19 +40,6 @@ constexpr int kShots = 1000;
 constexpr float kRange = 150;
 constexpr float kSpread = 8;  // degrees: the shots fan out over the shapes in front of the gun
 constexpr double kGoalRatio = 2;
-
-void Sheet(std::mt19937& rng, std::vector<Vector3>& vertices, std::vector<int>& indices) {
-    std::uniform_real_distribution<float> bump(-0.3f, 0.3f);
-    constexpr int kCells = 8;
-    for (int z = 0; z <= kCells; ++z)
-        for (int x = 0; x <= kCells; ++x)
-            vertices.emplace_back(3.0f * x / kCells - 1.5f, bump(rng), 3.0f * z / kCells - 1.5f);
-    for (int z = 0; z < kCells; ++z)
-        for (int x = 0; x < kCells; ++x) {
-            const int i = z * (kCells + 1) + x;
-            indices.insert(indices.end(), {i, i + kCells + 1, i + 1, i + 1, i + kCells + 1, i + kCells + 2});
-        }
-}
 
 struct World {
     std::unique_ptr<eng::Engine> engine;
@@ -89,7 +77,7 @@ World& TheWorld() {
                 w->plain.AddCapsule(pos, rot, capsule.radius, capsule.height);
             } else {
                 eng::TriangleMesh mesh;
-                Sheet(rng, mesh.vertices, mesh.triangles);
+                bench::BumpySheet(rng, mesh.vertices, mesh.triangles);
                 w->plain.AddMesh(pos, rot, mesh.vertices, mesh.triangles);
                 o.AddComponent<eng::MeshCollider>().SetMesh(std::move(mesh));
             }

@@ -4,13 +4,8 @@
 // steady HUD frame (the goal is none).
 #include <benchmark/benchmark.h>
 
-// The counting operator new below is malloc underneath, so its free is the matching release; GCC
-// cannot see that once it inlines them into this file's containers.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "BenchReport.h"
 #include "engine/core/Engine.h"
@@ -19,24 +14,8 @@
 #include "engine/input/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "support/CountingAllocator.h"
 
-namespace {
-thread_local bool t_Counting = false;
-thread_local std::size_t t_Allocations = 0;
-}  // namespace
-
-// Counting new is malloc underneath, and the deletes below free with std::free to match.
-void* operator new(std::size_t size) {
-    if (t_Counting) ++t_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 namespace {
 
 constexpr const char* kHud = R"({"name": "HudBench", "objects": [
@@ -69,12 +48,12 @@ void Run(benchmark::State& state, const char* scene, bool touch) {
     ui.Refresh();
     ui.Render();
     if (scene == kHud) {
-        t_Allocations = 0;
-        t_Counting = true;
-        ui.Refresh();
-        ui.Render();
-        t_Counting = false;
-        g_SteadyAllocations = t_Allocations;
+        {
+            Tavrin::test::AllocationCounter counter;
+            ui.Refresh();
+            ui.Render();
+            g_SteadyAllocations = counter.Count();
+        }
         g_HudQuads = static_cast<int>(ui.LastDrawn().Quads().size());
     }
     eng::Screen::SetTouchControls(false);

@@ -7,10 +7,6 @@
 // software GL, against the same camera with no particles, in the same run.
 #include <benchmark/benchmark.h>
 
-// The counting operator new below is malloc underneath, so its free is the matching release; GCC
-// cannot see that once it inlines them into this file's containers.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -18,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -34,24 +29,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
-
-namespace {
-thread_local bool t_Counting = false;
-thread_local std::size_t t_Allocations = 0;
-}  // namespace
-
-// Counting new is malloc underneath, and the deletes below free with std::free to match.
-void* operator new(std::size_t size) {
-    if (t_Counting) ++t_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -189,11 +167,9 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     Crowd(engine, true);
     std::size_t most = 0;
     for (auto _ : state) {
-        t_Allocations = 0;
-        t_Counting = true;
+        Tavrin::test::AllocationCounter counter;
         engine.Step(1.0f / 60);
-        t_Counting = false;
-        most = std::max(most, t_Allocations);
+        most = std::max(most, counter.Count());
     }
     Figures()["allocations"] = static_cast<double>(most);
     state.counters["most_allocations_per_frame"] = static_cast<double>(most);

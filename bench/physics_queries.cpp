@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "BumpySheet.h"
 #include "PlainBulletWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -54,20 +55,6 @@ struct Exact {
     Vector3 a{0}, b{0};  // capsule segment
     float radius = 0;
 };
-
-// A bumpy 3 m sheet of 8 x 8 cells, 128 triangles: a piece of floor, a rock face.
-void Sheet(std::mt19937& rng, std::vector<Vector3>& vertices, std::vector<int>& indices) {
-    std::uniform_real_distribution<float> bump(-0.3f, 0.3f);
-    constexpr int kCells = 8;
-    for (int z = 0; z <= kCells; ++z)
-        for (int x = 0; x <= kCells; ++x)
-            vertices.emplace_back(3.0f * x / kCells - 1.5f, bump(rng), 3.0f * z / kCells - 1.5f);
-    for (int z = 0; z < kCells; ++z)
-        for (int x = 0; x < kCells; ++x) {
-            const int i = z * (kCells + 1) + x;
-            indices.insert(indices.end(), {i, i + kCells + 1, i + 1, i + 1, i + kCells + 1, i + kCells + 2});
-        }
-}
 
 struct World {
     explicit World(Kind k) : kind(k) {}
@@ -112,7 +99,7 @@ std::unique_ptr<World> Build(Kind kind) {
             colliders.push_back(&capsule);
         } else {
             eng::TriangleMesh mesh;
-            Sheet(rng, mesh.vertices, mesh.triangles);
+            bench::BumpySheet(rng, mesh.vertices, mesh.triangles);
             w->plain.AddMesh(pos, rot, mesh.vertices, mesh.triangles);
             auto& collider = o.AddComponent<eng::MeshCollider>();
             collider.SetMesh(std::move(mesh));
